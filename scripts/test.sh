@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine, builds the project twice (a normal build and
+# one with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every
+# test in both, under a virtual X server. Both build folders are kept, so a
+# second run only rebuilds what changed. Exits non-zero when anything fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh || exit 1
+
+JOBS=${JOBS:-$(nproc)}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+total_pass=0
+total_fail=0
+status=0
+
+# run_suite <name> <build dir> <cmake args...>
+run_suite() {
+	local name=$1 dir=$2
+	shift 2
+	echo "=== $name: configure and build ($dir)"
+	if ! cmake -S . -B "$dir" -DTX_WERROR=ON "$@" >"$dir.configure.log" 2>&1; then
+		cat "$dir.configure.log"
+		echo "$name: configure failed"
+		status=1
+		return
+	fi
+	if ! cmake --build "$dir" -j "$JOBS" >"$dir.build.log" 2>&1; then
+		grep -E "error|warning" "$dir.build.log" | head -n 60
+		tail -n 20 "$dir.build.log"
+		echo "$name: build failed"
+		status=1
+		return
+	fi
+	echo "=== $name: tests"
+	local log="$dir.ctest.log"
+	(cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+		ctest --output-on-failure --timeout 600 -j "$JOBS") 2>&1 | tee "$log" | grep -v -E "^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed" || true
+	local line
+	line=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$log" | tail -n 1)
+	if [ -z "$line" ]; then
+		echo "$name: ctest did not finish"
+		status=1
+		return
+	fi
+	local failed all
+	failed=$(echo "$line" | sed -E 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+	all=$(echo "$line" | sed -E 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2/')
+	total_pass=$((total_pass + all - failed))
+	total_fail=$((total_fail + failed))
+	[ "$failed" -eq 0 ] || status=1
+}
+
+mkdir -p build
+run_suite "normal" build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "asan+ubsan" build/asan -DCMAKE_BUILD_TYPE=Debug -DTX_SANITIZE=address,undefined -DTX_BENCH=OFF
+
+echo
+echo "total: ${total_pass} passed, ${total_fail} failed"
+exit $status
