@@ -1,0 +1,3 @@
+#include "tools/kerbgen/Assets.h"
+
+void genPictures(std::vector<GenFile>& /*out*/) {}

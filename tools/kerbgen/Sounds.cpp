@@ -1,0 +1,3 @@
+#include "tools/kerbgen/Assets.h"
+
+void genSounds(std::vector<GenFile>& /*out*/) {}
