@@ -1,0 +1,70 @@
+#include "engine/video/DirtyRectList.h"
+
+#include <algorithm>
+
+void HDirtyRectList::addRect(int32_t top, int32_t left, int32_t bottom, int32_t right) {
+	HRect r(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
+	if (r.isEmpty()) {
+		return;
+	}
+	for (int i = 0; i < m_iCount; ++i) {
+		if (m_rects[i].containsRect(r)) {
+			return;
+		}
+	}
+	// Grow the new rectangle over everything it meets; a growth can reach
+	// entries already passed, so the walk starts again after each one.
+	int i = 0;
+	while (i < m_iCount) {
+		const HRect& e = m_rects[i];
+		if (e.intersects(r)) {
+			HRect u(std::min(r.x1, e.x1), std::min(r.y1, e.y1), std::max(r.x2, e.x2), std::max(r.y2, e.y2));
+			if (u.x1 != r.x1 || u.y1 != r.y1 || u.x2 != r.x2 || u.y2 != r.y2) {
+				r = u;
+				i = 0;
+				continue;
+			}
+		}
+		++i;
+	}
+	i = 0;
+	while (i < m_iCount) {
+		if (r.containsRect(m_rects[i])) {
+			m_removeAt(i);
+		} else {
+			++i;
+		}
+	}
+	if (m_iCount >= MAX_RECTS) {
+		// Dropping the rectangle would leave stale pixels on the screen;
+		// painting one large area instead is merely slower.
+		m_collapseInto(r);
+		return;
+	}
+	m_rects[m_iCount++] = r;
+}
+
+void HDirtyRectList::m_removeAt(int index) {
+	std::copy(m_rects + index + 1, m_rects + m_iCount, m_rects + index);
+	--m_iCount;
+}
+
+void HDirtyRectList::m_collapseInto(const HRect& r) {
+	HRect b = r;
+	for (int i = 0; i < m_iCount; ++i) {
+		const HRect& e = m_rects[i];
+		b = HRect(std::min(b.x1, e.x1), std::min(b.y1, e.y1), std::max(b.x2, e.x2), std::max(b.y2, e.y2));
+	}
+	m_rects[0] = b;
+	m_iCount = 1;
+}
+
+int64_t HDirtyRectList::getArea() const {
+	// Entries never overlap, so the sum is bounded by the 2^32 x 2^32 plane
+	// and fits unsigned 64 bits; the product of one entry may not fit signed.
+	uint64_t area = 0;
+	for (int i = 0; i < m_iCount; ++i) {
+		area += uint64_t(m_rects[i].getWidth()) * uint64_t(m_rects[i].getHeight());
+	}
+	return area > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(area);
+}

@@ -1,0 +1,8 @@
+#include "engine/video/SurfaceWithAlpha.h"
+
+void H2DSurfaceWithAlpha::setAlpha(uint8_t* alpha) {
+	if (alpha != m_pAlpha) {
+		delete[] m_pAlpha;
+	}
+	m_pAlpha = alpha;
+}
