@@ -1,0 +1,3 @@
+#include "engine/core/ContainerNode.h"
+
+H_DEFINE_CLASS(HContainerNode, "HObject");

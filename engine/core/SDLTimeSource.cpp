@@ -1,0 +1,13 @@
+#include "engine/core/SDLTimeSource.h"
+
+#include <SDL/SDL_timer.h>
+
+uint32_t HSDLTimeSource::getTicks()
+{
+    return SDL_GetTicks();
+}
+
+void HSDLTimeSource::delayMs(uint32_t ms)
+{
+    SDL_Delay(ms);
+}
