@@ -1,0 +1,31 @@
+#include "engine/files/File.h"
+
+#include <cstring>
+
+#include "engine/files/FileSystem.h"
+
+H_DEFINE_CLASS(HFile, "HObject");
+
+HFile::HFile()
+	: m_iMode(MODE_READ), m_iSize(0), m_pOwner(nullptr), m_pHandle(nullptr) {
+	m_szName[0] = '\0';
+}
+
+HFile::~HFile() {
+}
+
+void HFile::close() {
+	if (m_pOwner) {
+		m_pOwner->m_closeFile(this);
+	}
+}
+
+bool HFile::setName(const char* name) {
+	size_t length = name ? strlen(name) : 0;
+	if (length >= sizeof(m_szName)) {
+		m_szName[0] = '\0';
+		return false;
+	}
+	memcpy(m_szName, name ? name : "", length + 1);
+	return true;
+}

@@ -1,0 +1,12 @@
+#include "engine/files/FileSystem.h"
+
+HFileSystem::HFileSystem() {
+	m_szPath[0] = '\0';
+}
+
+HFileSystem::~HFileSystem() {
+}
+
+bool HFileSystem::init(const char*) {
+	return true;
+}
