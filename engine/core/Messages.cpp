@@ -1,9 +1,11 @@
 #include "engine/core/Messages.h"
 
+#include "engine/files/File.h"
 #include "engine/platform/PosixPlatform.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 static HFile* s_pLogFile      = nullptr;
 static bool   s_bVerifyFailed = false;
@@ -60,4 +62,8 @@ void logWrite(const char* text)
 {
     if (!s_pLogFile || !text)
         return;
+    // A failed write is not reported: the log is where it would go. The
+    // flush after every line keeps the trace whole if the game then crashes.
+    s_pLogFile->write(text, static_cast<int32_t>(std::strlen(text)));
+    s_pLogFile->flush();
 }

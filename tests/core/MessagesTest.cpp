@@ -1,8 +1,15 @@
 #include "engine/core/Messages.h"
+#include "engine/files/File.h"
+#include "engine/files/StandardFileSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +54,94 @@ TEST(MessageSinks, VerifyFailedShowsOnlyTheFirst)
     verifyFailed("first %d", 1);
     verifyFailed("second %d", 2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), s_frame("Verify Failed", "first 1"));
+}
+
+// A trace file that keeps what it is sent: each write as one chunk, and
+// which of them a flush followed.
+class RecordingFile : public HFile
+{
+public:
+    int32_t read(void*, int32_t) override { return 0; }
+    int32_t write(const void* buffer, int32_t length) override
+    {
+        chunks.emplace_back(static_cast<const char*>(buffer), static_cast<size_t>(length));
+        flushed.push_back(false);
+        return m_bFailWrites ? 0 : length;
+    }
+    int  rewind() override { return 1; }
+    void flush() override
+    {
+        if (!flushed.empty())
+            flushed.back() = true;
+    }
+    void failWrites() { m_bFailWrites = true; }
+
+    std::vector<std::string> chunks;
+    std::vector<bool>        flushed;
+
+private:
+    bool m_bFailWrites = false;
+};
+
+TEST(TraceLog, EveryLineIsWrittenAndFlushed)
+{
+    RecordingFile trace;
+    setLogFile(&trace);
+    logPrint("...Creating %s device\n", "display");
+    logWrite("raw text");
+    logPrint("%s", "");
+    setLogFile(nullptr);
+    logPrint("...after the file was cleared\n");
+    EXPECT_EQ(trace.chunks, (std::vector<std::string>{ "...Creating display device\n", "raw text", "" }));
+    EXPECT_EQ(trace.flushed, (std::vector<bool>{ true, true, true }));
+}
+
+TEST(TraceLog, LongLinesAreCutAt1023)
+{
+    RecordingFile trace;
+    setLogFile(&trace);
+    logPrint("%s", std::string(2000, 'y').c_str());
+    setLogFile(nullptr);
+    ASSERT_EQ(trace.chunks.size(), 1u);
+    EXPECT_EQ(trace.chunks[0], std::string(1023, 'y'));
+}
+
+TEST(TraceLog, FailedWritesAreIgnored)
+{
+    RecordingFile trace;
+    trace.failWrites();
+    setLogFile(&trace);
+    testing::internal::CaptureStdout();
+    logPrint("line\n");
+    logPrint("line\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    setLogFile(nullptr);
+    EXPECT_EQ(trace.chunks.size(), 2u);
+}
+
+TEST(TraceLog, TraceFileOnDiskIsCurrentWhileOpen)
+{
+    char dir[] = "/tmp/tx_trace_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    HStandardFileSystem fs;
+    ASSERT_TRUE(fs.init(dir));
+    HFile* trace = fs.openFileForWrite("trace.txt");
+    ASSERT_NE(trace, nullptr);
+    setLogFile(trace);
+    logPrint("...Creating display device\n");
+    logPrint("...Creating input device\n");
+
+    // Read back while the file is still open: every line was flushed.
+    std::ifstream     in(std::string(dir) + "/trace.txt", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), "...Creating display device\n...Creating input device\n");
+
+    setLogFile(nullptr);
+    trace->close();
+    fs.shutdown();
+    std::remove((std::string(dir) + "/trace.txt").c_str());
+    std::remove(dir);
 }
 
 TEST(MessageSinks, DebugSinksAndLogWithoutFilePrintNothing)
