@@ -1,3 +1,4 @@
+#include "engine/core/ErrorManager.h"
 #include "engine/core/Messages.h"
 #include "engine/files/File.h"
 #include "engine/files/StandardFileSystem.h"
@@ -9,9 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+// Only a platform's own sink would implement it, and never own it through it.
+static_assert(std::is_abstract<HErrorManager>::value, "HErrorManager is an interface");
+static_assert(!std::has_virtual_destructor<HErrorManager>::value, "HErrorManager has no virtual destructor");
 
 std::string s_frame(const std::string& heading, const std::string& text)
 {
