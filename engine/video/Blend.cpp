@@ -1,6 +1,6 @@
 #include "engine/video/Blend.h"
 
-static void debugPrint(const char*, ...) {}
+#include "engine/core/Messages.h"
 
 namespace {
 
