@@ -197,4 +197,13 @@ TEST(Registry, EngineCoreClassesAreRegistered)
     EXPECT_FALSE(registryHolds({ { "NoSuchClass", "HObject" } }));
 }
 
+TEST(Registry, LinkedClassesHaveTheirSystemBases)
+{
+    // This program links every library of the project: whatever of the
+    // system's classes is built so far must name the base it is known by.
+    EXPECT_TRUE(registryAgreesWith(kSystemClasses));
+    EXPECT_TRUE(registryAgreesWith({ { "NoSuchClass", "HObject" } }));
+    EXPECT_FALSE(registryAgreesWith({ { "TestButton", "HObject" } }));
+}
+
 } // namespace

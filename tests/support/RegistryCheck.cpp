@@ -46,10 +46,12 @@ const std::vector<ExpectedClass> kSystemClasses = {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult registryHolds(const std::vector<ExpectedClass>& classes)
+static ::testing::AssertionResult s_checkClasses(const std::vector<ExpectedClass>& classes, bool allNeeded)
 {
     for (const ExpectedClass& c : classes) {
         const HClassDescriptor* d = findClass(c.name);
+        if (!d && !allNeeded)
+            continue;
         if (!d)
             return ::testing::AssertionFailure() << "class " << c.name << " is not registered";
         if (std::strcmp(d->m_szName, c.name) != 0)
@@ -63,4 +65,14 @@ const std::vector<ExpectedClass> kSystemClasses = {
                    << ", expected " << (c.parentName ? c.parentName : "(none)");
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult registryHolds(const std::vector<ExpectedClass>& classes)
+{
+    return s_checkClasses(classes, true);
+}
+
+::testing::AssertionResult registryAgreesWith(const std::vector<ExpectedClass>& classes)
+{
+    return s_checkClasses(classes, false);
 }

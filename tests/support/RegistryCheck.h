@@ -16,4 +16,5 @@ struct ExpectedClass
 extern const std::vector<ExpectedClass> kSystemClasses;
 
 ::testing::AssertionResult registryIsSound();                                   // no loop, no duplicate name
-::testing::AssertionResult registryHolds(const std::vector<ExpectedClass>& classes);
+::testing::AssertionResult registryHolds(const std::vector<ExpectedClass>& classes);    // all there, as given
+::testing::AssertionResult registryAgreesWith(const std::vector<ExpectedClass>& classes); // those there, as given
