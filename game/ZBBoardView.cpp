@@ -1,0 +1,5 @@
+#include "game/ZBBoardView.h"
+
+ZBBoardView::~ZBBoardView()
+{
+}
