@@ -7,17 +7,19 @@ void HDirtyRectList::addRect(int32_t top, int32_t left, int32_t bottom, int32_t 
 	if (r.isEmpty()) {
 		return;
 	}
-	for (int i = 0; i < m_iCount; ++i) {
-		if (m_rects[i].containsRect(r)) {
-			return;
-		}
-	}
 	// Grow the new rectangle over everything it meets; a growth can reach
 	// entries already passed, so the walk starts again after each one.
+	// Entries never meet each other, so an entry that holds the rectangle is
+	// the only one it meets, and finding it ends the add with nothing changed.
+	bool met = false;
 	int i = 0;
 	while (i < m_iCount) {
 		const HRect& e = m_rects[i];
 		if (e.intersects(r)) {
+			if (e.containsRect(r)) {
+				return;
+			}
+			met = true;
 			HRect u(std::min(r.x1, e.x1), std::min(r.y1, e.y1), std::max(r.x2, e.x2), std::max(r.y2, e.y2));
 			if (u.x1 != r.x1 || u.y1 != r.y1 || u.x2 != r.x2 || u.y2 != r.y2) {
 				r = u;
@@ -27,13 +29,16 @@ void HDirtyRectList::addRect(int32_t top, int32_t left, int32_t bottom, int32_t 
 		}
 		++i;
 	}
-	i = 0;
-	while (i < m_iCount) {
-		if (r.containsRect(m_rects[i])) {
-			m_removeAt(i);
-		} else {
-			++i;
+	if (met) {
+		// Drop what the grown rectangle covers, keeping the others in order, in
+		// one pass rather than one shift of the array per removal.
+		int kept = 0;
+		for (i = 0; i < m_iCount; ++i) {
+			if (!r.containsRect(m_rects[i])) {
+				m_rects[kept++] = m_rects[i];
+			}
 		}
+		m_iCount = kept;
 	}
 	if (m_iCount >= MAX_RECTS) {
 		// Dropping the rectangle would leave stale pixels on the screen;
@@ -42,11 +47,6 @@ void HDirtyRectList::addRect(int32_t top, int32_t left, int32_t bottom, int32_t 
 		return;
 	}
 	m_rects[m_iCount++] = r;
-}
-
-void HDirtyRectList::m_removeAt(int index) {
-	std::copy(m_rects + index + 1, m_rects + m_iCount, m_rects + index);
-	--m_iCount;
 }
 
 void HDirtyRectList::m_collapseInto(const HRect& r) {

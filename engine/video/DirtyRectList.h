@@ -25,7 +25,6 @@ public:
 	int64_t			getArea() const;                                      // pixels covered, summed in 64 bits
 
 private:
-	void			m_removeAt(int index);
 	void			m_collapseInto(const HRect& r);
 
 	HRect			m_rects[MAX_RECTS];
