@@ -48,12 +48,18 @@ inline int seek(void* src, ogg_int64_t offset, int whence) {
 inline long tell(void* src) { return static_cast<long>(static_cast<Memory*>(src)->pos); }
 }  // namespace sounddecode
 
-inline DecodedSound decodeOgg(const std::vector<uint8_t>& bytes) {
+// Decodes from startFrame on, reached with ov_pcm_seek as the game's music
+// stream does at each loop, or from the start; maxFrames < 0 reads to the end.
+inline DecodedSound decodeOgg(const std::vector<uint8_t>& bytes, long startFrame = 0, long maxFrames = -1) {
 	DecodedSound       out;
 	sounddecode::Memory m{&bytes, 0};
 	ov_callbacks       cb{sounddecode::read, sounddecode::seek, nullptr, sounddecode::tell};
 	OggVorbis_File     vf;
 	if (ov_open_callbacks(&m, &vf, nullptr, 0, cb) < 0) {
+		return out;
+	}
+	if (startFrame > 0 && ov_pcm_seek(&vf, startFrame) != 0) {
+		ov_clear(&vf);
 		return out;
 	}
 	const vorbis_info* info = ov_info(&vf, -1);
@@ -68,7 +74,7 @@ inline DecodedSound decodeOgg(const std::vector<uint8_t>& bytes) {
 			ov_clear(&vf);
 			return out;
 		}
-		if (n == 0) {
+		if (n == 0 || (maxFrames >= 0 && out.decodedFrames() >= maxFrames)) {
 			break;
 		}
 		for (long i = 0; i + 1 < n; i += 2) {

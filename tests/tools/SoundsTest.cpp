@@ -217,6 +217,21 @@ TEST(Sounds, ThemeLoopsFromItsEndBackToTheLoopStartSmoothly) {
 	}
 }
 
+TEST(Sounds, ThemeSeeksToTheLoopStartExactly) {
+	// At the end of the data the game seeks back to the loop start; what it
+	// decodes there must be what playing straight through gives.
+	const DecodedSound whole = decodeAny("theme.ogg");
+	const DecodedSound after = decodeOgg(generated().at("theme.ogg"), kLoopStart, 1024);
+	ASSERT_TRUE(whole.ok);
+	ASSERT_TRUE(after.ok);
+	ASSERT_GE(after.decodedFrames(), 1024);
+	for (long f = 0; f < 1024; ++f) {
+		for (int c = 0; c < 2; ++c) {
+			ASSERT_NEAR(after.at(f, c), whole.at(kLoopStart + f, c), 1) << "frame " << kLoopStart + f;
+		}
+	}
+}
+
 TEST(Sounds, TwoRunsGiveIdenticalBytes) {
 	std::vector<GenFile> again;
 	genSounds(again);
