@@ -1,0 +1,286 @@
+#include "engine/platform/UnixSystemRegistry.h"
+
+#include "engine/core/Messages.h"
+#include "engine/platform/RegistryEntry.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <new>
+#include <string>
+
+enum { kPathSize = 1024 };
+
+// Company and product become part of the file name: they may not lead out
+// of the settings folder.
+static bool s_isSafeName(const char* name) {
+	return name && !strchr(name, '/') && strcmp(name, ".") != 0 && strcmp(name, "..") != 0;
+}
+
+static const char* s_homeDirectory() {
+	const char* home = getenv("HOME");
+	if (home) {
+		return home;
+	}
+	const struct passwd* user = getpwuid(getuid());
+	return user && user->pw_dir ? user->pw_dir : nullptr;
+}
+
+// Formats into a kPathSize buffer; false when the path would not fit.
+static bool s_formatPath(char* buffer, const char* format, const char* home, const char* separator,
+		const char* company, const char* product) {
+	int n = snprintf(buffer, kPathSize, format, home, separator, company, product);
+	return n >= 0 && n < kPathSize;
+}
+
+static bool s_writeEntries(FILE* file, const void* head) {
+	return registryWriteEntries(file, static_cast<const HRegistryEntry*>(head));
+}
+
+static bool s_copyBytes(FILE* file, const void* sourcePath) {
+	FILE* source = fopen(static_cast<const char*>(sourcePath), "rb");
+	if (!source) {
+		return false;
+	}
+	char buffer[8192];
+	size_t n;
+	bool ok = true;
+	while (ok && (n = fread(buffer, 1, sizeof(buffer), source)) > 0) {
+		ok = fwrite(buffer, 1, n, file) == n;
+	}
+	ok = ok && !ferror(source);
+	fclose(source);
+	return ok;
+}
+
+// Writes target through a temporary file in the same folder, synced and
+// then renamed over it, so that target always holds either its old or its
+// new contents. On failure the temporary is removed and target is untouched.
+static bool s_replaceFile(const std::string& target, bool (*fill)(FILE*, const void*), const void* source) {
+	std::string temporary = target + ".XXXXXX";
+	int fd = mkstemp(&temporary[0]);
+	if (fd < 0) {
+		alert("failed to open registry: %s", strerror(errno));
+		return false;
+	}
+	FILE* file = fdopen(fd, "wb");
+	if (!file) {
+		int error = errno;
+		::close(fd);
+		unlink(temporary.c_str());
+		alert("failed to open registry: %s", strerror(error));
+		return false;
+	}
+	errno = 0;
+	bool ok = fill(file, source) && fflush(file) == 0 && fsync(fileno(file)) == 0;
+	int error = errno;
+	if (fclose(file) != 0 && ok) {
+		ok = false;
+		error = errno;
+	}
+	if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+		ok = false;
+		error = errno;
+	}
+	if (!ok) {
+		unlink(temporary.c_str());
+		alert("failed to write registry: %s", strerror(error ? error : EIO));
+		return false;
+	}
+	// The rename itself lives in the folder: sync it too, where that works.
+	std::string folder = target.substr(0, target.rfind('/') + 1);
+	int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+	if (dir >= 0) {
+		fsync(dir);
+		::close(dir);
+	}
+	return true;
+}
+
+HUnixSystemRegistry::HUnixSystemRegistry() : m_pHead(nullptr), m_pPath(nullptr), m_bDamaged(false) {
+}
+
+HUnixSystemRegistry::~HUnixSystemRegistry() {
+	close();
+}
+
+bool HUnixSystemRegistry::open(void* /*context*/, const char* company, const char* product) {
+	close();
+	if (!s_isSafeName(company) || !s_isSafeName(product)) {
+		alert("failed to open registry: %s", "invalid company or product name");
+		return false;
+	}
+	const char* home = s_homeDirectory();
+	if (!home) {
+		alert("failed to open registry: %s", "no home directory");
+		return false;
+	}
+	size_t homeLength = strlen(home);
+	const char* separator = homeLength && home[homeLength - 1] == '/' ? "" : "/";
+	char folder[kPathSize];
+	char path[kPathSize];
+	if (!s_formatPath(folder, "%s%s.orvalis", home, separator, "", "")
+		|| !s_formatPath(path, "%s%s.orvalis/registry_%s_%s", home, separator, company, product)) {
+		alert("failed to open registry: %s", strerror(ENAMETOOLONG));
+		return false;
+	}
+	if (access(folder, F_OK) != 0) {
+		mkdir(folder, 0700);	// a failure shows when the file is written
+	}
+	// The close above may have failed and left its path: this one replaces it.
+	delete[] m_pPath;
+	m_pPath = new (std::nothrow) char[strlen(path) + 1];
+	if (!m_pPath) {
+		alert("failed to open registry: %s", strerror(ENOMEM));
+		return false;
+	}
+	strcpy(m_pPath, path);
+	m_bDamaged = false;
+	if (access(path, F_OK) != 0) {
+		return true;
+	}
+	FILE* file = fopen(path, "rb");
+	if (!file) {
+		alert("failed to open registry: %s", strerror(errno));
+		return false;
+	}
+	m_freeEntries();
+	int result = registryReadEntries(file, &m_pHead);
+	int error = errno;
+	fclose(file);
+	if (result == RR_FAILED) {
+		// Half a file must never be written back over the whole one.
+		m_freeEntries();
+		delete[] m_pPath;
+		m_pPath = nullptr;
+		alert("failed to read registry: %s", strerror(error ? error : EIO));
+		return false;
+	}
+	m_bDamaged = result == RR_DAMAGED;
+	return true;
+}
+
+bool HUnixSystemRegistry::m_writeFile() {
+	std::string path = m_pPath;
+	// What could not be read is kept beside the new file before it goes.
+	if (m_bDamaged && !s_replaceFile(path + ".bad", s_copyBytes, m_pPath)) {
+		return false;
+	}
+	if (!s_replaceFile(path, s_writeEntries, m_pHead)) {
+		return false;
+	}
+	m_bDamaged = false;
+	return true;
+}
+
+bool HUnixSystemRegistry::close() {
+	if (!m_pPath) {
+		m_freeEntries();
+		return true;
+	}
+	if (m_pHead) {
+		// On failure entries and path stay for the next close (the one at exit).
+		if (!m_writeFile()) {
+			return false;
+		}
+		m_freeEntries();
+	}
+	delete[] m_pPath;
+	m_pPath = nullptr;
+	m_bDamaged = false;
+	return true;
+}
+
+HRegistryEntry* HUnixSystemRegistry::m_find(const char* key) const {
+	if (!key) {
+		return nullptr;
+	}
+	for (HRegistryEntry* entry = m_pHead; entry; entry = entry->m_pNext) {
+		if (strcmp(entry->m_pName, key) == 0) {
+			return entry;
+		}
+	}
+	return nullptr;
+}
+
+void HUnixSystemRegistry::m_freeEntries() {
+	registryFreeEntries(m_pHead);
+	m_pHead = nullptr;
+}
+
+bool HUnixSystemRegistry::getString(const char* key, char* buffer, int size) {
+	const HRegistryEntry* entry = m_find(key);
+	if (!entry || !buffer || size < 1) {
+		return false;
+	}
+	// The data always ends in an extra 0, so the copy stops within it.
+	int i = 0;
+	for (; i < size - 1 && entry->m_pData[i]; ++i) {
+		buffer[i] = static_cast<char>(entry->m_pData[i]);
+	}
+	memset(buffer + i, 0, static_cast<size_t>(size - i));
+	return true;
+}
+
+bool HUnixSystemRegistry::setValue(const char* key, const void* data, int length) {
+	// A name the reader would refuse would take every entry after it along.
+	if (!key || strlen(key) >= kRegistryNameSize || length < 0 || (!data && length > 0)) {
+		return false;
+	}
+	HRegistryEntry* entry = m_find(key);
+	if (entry) {
+		return registrySetData(entry, data, length);
+	}
+	entry = registryNewEntry(key, data, length);
+	if (!entry) {
+		return false;
+	}
+	entry->m_pNext = m_pHead;
+	m_pHead = entry;
+	return true;
+}
+
+bool HUnixSystemRegistry::getValue(const char* key, void* buffer, int maxLength, int* outLength) {
+	const HRegistryEntry* entry = m_find(key);
+	if (!entry) {
+		return false;
+	}
+	int count = entry->m_iLength < maxLength ? entry->m_iLength : maxLength;
+	if (count < 0 || !buffer) {
+		count = 0;
+	}
+	if (count > 0) {
+		memcpy(buffer, entry->m_pData, static_cast<size_t>(count));
+	}
+	if (outLength) {
+		*outLength = count;
+	}
+	return true;
+}
+
+bool HUnixSystemRegistry::setValueInt(const char* key, const void* data, int length) {
+	return setValue(key, data, length);
+}
+
+// The one store of the process. It lives in static storage and is never
+// destroyed, only closed at exit, so that it stays usable by whatever runs
+// after the handler.
+static void s_closeSystemRegistry() {
+	getSystemRegistry()->close();
+}
+
+HSystemRegistry* getSystemRegistry() {
+	alignas(HUnixSystemRegistry) static unsigned char storage[sizeof(HUnixSystemRegistry)];
+	static HUnixSystemRegistry* s_pRegistry = nullptr;
+	if (!s_pRegistry) {
+		s_pRegistry = new (storage) HUnixSystemRegistry();
+		atexit(s_closeSystemRegistry);
+	}
+	return s_pRegistry;
+}

@@ -1,0 +1,345 @@
+// The settings store: where its file lives, the file read back from
+// byte-exact fixtures (sound and damaged), the values and their order, and
+// what a failed write leaves behind.
+#include "engine/platform/UnixSystemRegistry.h"
+
+#include "SettingsHome.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+typedef std::vector<std::pair<std::string, std::string>> Entries;
+
+class SettingsStore : public SettingsHome {
+protected:
+	bool openStore() { return m_store.open(nullptr, "Orvalis", "Tumblix"); }
+	void set(const char* key, const std::string& data) {
+		ASSERT_TRUE(m_store.setValueInt(key, data.data(), static_cast<int>(data.size())));
+	}
+	std::string get(const char* key) {
+		char buffer[4096];
+		int length = -1;
+		if (!m_store.getValue(key, buffer, sizeof(buffer), &length)) {
+			return "<absent>";
+		}
+		return std::string(buffer, static_cast<size_t>(length));
+	}
+	static Bytes serialised(const Entries& entries) {
+		Bytes out;
+		for (const auto& e : entries) {
+			out = out + entryBytes(e.first, e.second);
+		}
+		return out;
+	}
+
+	HUnixSystemRegistry m_store;
+};
+
+TEST_F(SettingsStore, FirstOpenMakesAPrivateFolderAndNoFile) {
+	ASSERT_TRUE(openStore());
+	struct stat st;
+	ASSERT_EQ(stat(folder().c_str(), &st), 0);
+	EXPECT_TRUE(S_ISDIR(st.st_mode));
+	EXPECT_EQ(st.st_mode & 0777, 0700u);
+	EXPECT_STREQ(m_store.getPath(), file().c_str());
+	EXPECT_TRUE(m_store.close());
+	EXPECT_FALSE(fileExists(file()));
+	EXPECT_EQ(m_store.getPath(), nullptr);
+}
+
+TEST_F(SettingsStore, HomeWithOrWithoutTrailingSlash) {
+	for (const std::string& home : { m_home, m_home + "/" }) {
+		setenv("HOME", home.c_str(), 1);
+		ASSERT_TRUE(openStore());
+		EXPECT_STREQ(m_store.getPath(), file().c_str());
+		m_store.close();
+	}
+}
+
+TEST_F(SettingsStore, ValuesRoundTripThroughTheFile) {
+	ASSERT_TRUE(openStore());
+	const std::string highScore(44, '\x7f');
+	const int level = 7;
+	set("Start Level", std::string(reinterpret_cast<const char*>(&level), 4));
+	set("HS:0", highScore);
+	set("Empty", "");
+	ASSERT_TRUE(m_store.close());
+	EXPECT_EQ(readBytes(file()),
+		entryBytes("Empty", "") + entryBytes("HS:0", highScore) + entryBytes("Start Level", std::string("\x07\0\0\0", 4)));
+
+	ASSERT_TRUE(openStore());
+	EXPECT_EQ(get("HS:0"), highScore);
+	EXPECT_EQ(get("Empty"), "");
+	int back = 0;
+	int length = 0;
+	EXPECT_TRUE(m_store.getValue("Start Level", &back, 4, &length));
+	EXPECT_EQ(back, 7);
+	EXPECT_EQ(length, 4);
+}
+
+TEST_F(SettingsStore, KeysAreCaseSensitive) {
+	ASSERT_TRUE(openStore());
+	set("Fullscreen", "1");
+	EXPECT_EQ(get("fullscreen"), "<absent>");
+	EXPECT_EQ(get("Fullscreen"), "1");
+	EXPECT_EQ(get("Fullscreen "), "<absent>");
+}
+
+TEST_F(SettingsStore, NewKeysGoFirstReplacedKeysStay) {
+	ASSERT_TRUE(openStore());
+	set("a", "1");
+	set("b", "2");
+	set("a", "3");
+	ASSERT_TRUE(m_store.close());
+	EXPECT_EQ(readBytes(file()), entryBytes("b", "2") + entryBytes("a", "3"));
+}
+
+TEST_F(SettingsStore, CopiesAreBounded) {
+	ASSERT_TRUE(openStore());
+	set("long", "abcdefghijklmnopqrst");
+	set("word", std::string(4, '\x01'));
+	set("bin", std::string(44, 'h'));
+	set("zero", std::string("ab\0cd", 5));
+
+	char text[8];
+	memset(text, 'X', sizeof(text));
+	EXPECT_TRUE(m_store.getString("long", text, 8));
+	EXPECT_STREQ(text, "abcdefg");
+	char padded[6];
+	memset(padded, 'X', sizeof(padded));
+	EXPECT_TRUE(m_store.getString("zero", padded, 6));
+	EXPECT_EQ(std::string(padded, 6), std::string("ab\0\0\0\0", 6));
+	EXPECT_FALSE(m_store.getString("absent", padded, 6));
+	EXPECT_FALSE(m_store.getString("long", padded, 0));
+
+	char buffer[44];
+	int length = -1;
+	EXPECT_TRUE(m_store.getValue("word", buffer, 44, &length));
+	EXPECT_EQ(length, 4);
+	EXPECT_TRUE(m_store.getValue("bin", buffer, 4, &length));
+	EXPECT_EQ(length, 4);
+	EXPECT_TRUE(m_store.getValue("bin", buffer, -5, &length));
+	EXPECT_EQ(length, 0);
+	length = 99;
+	EXPECT_FALSE(m_store.getValue("absent", buffer, 44, &length));
+	EXPECT_EQ(length, 99);
+}
+
+// Values the file could not carry are refused in memory already: a name of
+// 1024 characters would end every later read at that entry.
+TEST_F(SettingsStore, ValuesTheFileCannotHoldAreRefused) {
+	ASSERT_TRUE(openStore());
+	EXPECT_FALSE(m_store.setValue(std::string(1024, 'k').c_str(), "v", 1));
+	EXPECT_TRUE(m_store.setValue(std::string(1023, 'k').c_str(), "v", 1));
+	EXPECT_FALSE(m_store.setValue("neg", "v", -1));
+	EXPECT_FALSE(m_store.setValue("null", nullptr, 3));
+	EXPECT_FALSE(m_store.setValue(nullptr, "v", 1));
+	EXPECT_TRUE(m_store.setValue("none", nullptr, 0));
+	ASSERT_TRUE(m_store.close());
+	ASSERT_TRUE(openStore());
+	EXPECT_EQ(get("none"), "");
+	EXPECT_EQ(get(std::string(1023, 'k').c_str()), "v");
+}
+
+// Each fixture is read, then one key is added and the store closed: the
+// new file holds that key and the entries read, and a damaged original is
+// kept beside it as ".bad".
+TEST_F(SettingsStore, FilesAsTheyLieOnDisk) {
+	const Bytes good = entryBytes("Sound Enabled", std::string("\1\0\0\0", 4));
+	const Bytes longName = entryBytes(std::string(1023, 'n'), "ok");
+	struct Case {
+		const char* what;
+		Bytes       file;
+		Entries     entries;
+		bool        damaged;
+	} cases[] = {
+		{ "empty", {}, {}, false },
+		{ "two entries", entryBytes("b", "22") + entryBytes("a", "1"), { { "b", "22" }, { "a", "1" } }, false },
+		{ "zero length", entryBytes("z", "") + entryBytes("y", "9"), { { "z", "" }, { "y", "9" } }, false },
+		{ "duplicate name", entryBytes("d", "first") + entryBytes("d", "second"),
+			{ { "d", "first" }, { "d", "second" } }, false },
+		{ "name of 1023 characters", longName, { { std::string(1023, 'n'), "ok" } }, false },
+		{ "negative length", good + Bytes{ 'x', 0, 0xff, 0xff, 0xff, 0xff, 'd' },
+			{ { "Sound Enabled", std::string("\1\0\0\0", 4) } }, true },
+		{ "huge length", good + Bytes{ 'x', 0, 0xff, 0xff, 0xff, 0x7f, 'd', 'd' },
+			{ { "Sound Enabled", std::string("\1\0\0\0", 4) } }, true },
+		{ "length beyond the end by one", good + Bytes{ 'x', 0, 3, 0, 0, 0, 'd', 'd' },
+			{ { "Sound Enabled", std::string("\1\0\0\0", 4) } }, true },
+		{ "name without its 0 byte", good + Bytes{ 'n', 'a', 'm' },
+			{ { "Sound Enabled", std::string("\1\0\0\0", 4) } }, true },
+		{ "name of 1024 characters", Bytes(1024, 'n') + entryBytes("", "x"), {}, true },
+		{ "length cut short", good + Bytes{ 'x', 0, 4, 0 },
+			{ { "Sound Enabled", std::string("\1\0\0\0", 4) } }, true },
+		{ "cut inside a value", entryBytes("v", "abcdef") + entryBytes("w", "ghijkl"),
+			{ { "v", "abcdef" } }, true },
+	};
+	cases[11].file.resize(cases[11].file.size() - 3);	// "ghi" remains of w's data
+
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		std::filesystem::remove_all(folder());
+		writeBytes(file(), c.file);
+		ASSERT_TRUE(openStore());
+		std::map<std::string, std::string> expected;
+		for (auto e = c.entries.rbegin(); e != c.entries.rend(); ++e) {
+			expected[e->first] = e->second;	// lookups find the first of a name
+		}
+		for (const auto& e : expected) {
+			EXPECT_EQ(get(e.first.c_str()), e.second) << e.first;
+		}
+		set("added", "+");
+		ASSERT_TRUE(m_store.close());
+
+		Entries written = { { "added", "+" } };
+		written.insert(written.end(), c.entries.begin(), c.entries.end());
+		EXPECT_EQ(readBytes(file()), serialised(written));
+		EXPECT_EQ(fileExists(file() + ".bad"), c.damaged);
+		if (c.damaged) {
+			EXPECT_EQ(readBytes(file() + ".bad"), c.file);
+		}
+		// Only the store's files: no temporary is left behind.
+		EXPECT_EQ(folderListing().size(), c.damaged ? 2u : 1u);
+	}
+}
+
+TEST_F(SettingsStore, DamageWithoutChangesLeavesTheFileAlone) {
+	const Bytes damaged = entryBytes("a", "1") + Bytes{ 'b', 0, 9 };
+	writeBytes(file(), damaged);
+	ASSERT_TRUE(openStore());
+	ASSERT_TRUE(m_store.close());	// the entry read is written back, the damage kept aside
+	EXPECT_EQ(readBytes(file()), entryBytes("a", "1"));
+	EXPECT_EQ(readBytes(file() + ".bad"), damaged);
+
+	writeBytes(file(), Bytes{ 'x', 'y' });
+	ASSERT_TRUE(openStore());	// nothing readable: nothing to write
+	ASSERT_TRUE(m_store.close());
+	EXPECT_EQ(readBytes(file()), (Bytes{ 'x', 'y' }));
+}
+
+// A read error is no end of file: the store refuses to start, and what it
+// read is never written over the file.
+TEST_F(SettingsStore, ReadErrorIsAFailure) {
+	ASSERT_EQ(mkdir(folder().c_str(), 0700), 0);
+	ASSERT_EQ(mkdir(file().c_str(), 0700), 0);	// a folder where the file belongs
+	EXPECT_FALSE(openStore());
+	set("key", "v");
+	EXPECT_TRUE(m_store.close());
+	struct stat st;
+	ASSERT_EQ(stat(file().c_str(), &st), 0);
+	EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(SettingsStore, NamesThatWouldLeaveTheFolder) {
+	const char* names[] = { "a/b", "/", ".", "..", "../x", nullptr };
+	for (const char* name : names) {
+		SCOPED_TRACE(name ? name : "null");
+		EXPECT_FALSE(m_store.open(nullptr, name, "Tumblix"));
+		EXPECT_FALSE(m_store.open(nullptr, "Orvalis", name));
+		EXPECT_EQ(m_store.getPath(), nullptr);
+	}
+	EXPECT_TRUE(m_store.open(nullptr, "..a", "b.c"));
+	EXPECT_STREQ(m_store.getPath(), (folder() + "/registry_..a_b.c").c_str());
+}
+
+TEST_F(SettingsStore, PathThatDoesNotFitFails) {
+	ASSERT_TRUE(m_store.open(nullptr, std::string(1000 - m_home.size(), 'c').c_str(), "p"));
+	ASSERT_TRUE(m_store.close());
+	EXPECT_FALSE(m_store.open(nullptr, std::string(1024 - m_home.size(), 'c').c_str(), "p"));
+	EXPECT_EQ(m_store.getPath(), nullptr);
+}
+
+// A full disk, made real with a file-size limit.
+class FullDisk {
+public:
+	FullDisk(rlim_t bytes) {
+		getrlimit(RLIMIT_FSIZE, &m_saved);
+		struct rlimit small = m_saved;
+		small.rlim_cur = bytes;
+		signal(SIGXFSZ, SIG_IGN);
+		m_bOk = setrlimit(RLIMIT_FSIZE, &small) == 0;
+	}
+	~FullDisk() {
+		setrlimit(RLIMIT_FSIZE, &m_saved);
+		signal(SIGXFSZ, SIG_DFL);
+	}
+	bool ok() const { return m_bOk; }
+
+private:
+	struct rlimit	m_saved;
+	bool			m_bOk;
+};
+
+// The write fails part way through the file.
+TEST_F(SettingsStore, FailedWriteKeepsTheOldFileAndRetries) {
+	const Bytes before = entryBytes("keep", "old");
+	writeBytes(file(), before);
+	ASSERT_TRUE(openStore());
+	set("big", std::string(3000, 'b'));
+
+	bool closed;
+	{
+		FullDisk full(1000);
+		ASSERT_TRUE(full.ok());
+		closed = m_store.close();
+	}
+
+	EXPECT_FALSE(closed);
+	EXPECT_EQ(readBytes(file()), before);
+	EXPECT_EQ(folderListing(), std::vector<std::string>{ "registry_Orvalis_Tumblix" });
+	EXPECT_TRUE(get("big") == std::string(3000, 'b'));	// still held for the next try
+	ASSERT_NE(m_store.getPath(), nullptr);
+
+	ASSERT_TRUE(m_store.close());
+	EXPECT_TRUE(readBytes(file()) == entryBytes("big", std::string(3000, 'b')) + before);
+}
+
+// Values set before a close that fails even inside the next open go to
+// that open's path when no file is there yet.
+TEST_F(SettingsStore, FailedCloseCarriesValuesToTheNextOpen) {
+	ASSERT_TRUE(openStore());
+	set("carried", "yes");
+	{
+		FullDisk full(0);
+		ASSERT_TRUE(full.ok());
+		EXPECT_FALSE(m_store.close());
+		ASSERT_TRUE(m_store.open(nullptr, "Orvalis", "Other"));
+	}
+	EXPECT_EQ(get("carried"), "yes");
+	ASSERT_TRUE(m_store.close());
+	EXPECT_EQ(readBytes(folder() + "/registry_Orvalis_Other"), entryBytes("carried", "yes"));
+	EXPECT_FALSE(fileExists(file()));
+}
+
+// The process-wide store writes what a client set and never closed when
+// the process exits.
+TEST_F(SettingsStore, TheOneStoreIsClosedAtExit) {
+	pid_t child = fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		HSystemRegistry* store = getSystemRegistry();
+		bool ok = store == getSystemRegistry() && store->open(nullptr, "Orvalis", "Tumblix")
+			&& store->setValueInt("Did Tutorial", "\1\0\0\0", 4);
+		exit(ok ? 0 : 1);
+	}
+	int status = 0;
+	ASSERT_EQ(waitpid(child, &status, 0), child);
+	ASSERT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_EQ(readBytes(file()), entryBytes("Did Tutorial", std::string("\1\0\0\0", 4)));
+}
+
+}  // namespace
