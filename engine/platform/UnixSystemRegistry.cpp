@@ -107,7 +107,12 @@ HUnixSystemRegistry::HUnixSystemRegistry() : m_pHead(nullptr), m_pPath(nullptr),
 }
 
 HUnixSystemRegistry::~HUnixSystemRegistry() {
-	close();
+	// A close that fails here has no later try: what it held goes with it.
+	if (!close()) {
+		m_freeEntries();
+		delete[] m_pPath;
+		m_pPath = nullptr;
+	}
 }
 
 bool HUnixSystemRegistry::open(void* /*context*/, const char* company, const char* product) {

@@ -60,7 +60,9 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
 	std::filesystem::create_directories(std::filesystem::path(path).parent_path());
 	FILE* f = fopen(path.c_str(), "wb");
 	ASSERT_NE(f, nullptr);
-	ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+	if (!bytes.empty()) {
+		ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+	}
 	ASSERT_EQ(fclose(f), 0);
 }
 

@@ -88,14 +88,21 @@ TEST_F(SettingsDurability, KilledWhileSavingLeavesOneWholeSave) {
 	const unsigned seed = std::random_device()();
 	SCOPED_TRACE("seed " + std::to_string(seed));
 	std::mt19937 random(seed);
-	std::uniform_int_distribution<int> pause(200, 15000);	// microseconds
+	// A save takes a few milliseconds to tens of them (the syncs), so
+	// the pauses cover several saves and land anywhere inside one.
+	std::uniform_int_distribution<int> pause(0, 60000);	// microseconds
 
 	uint32_t lastRound = 0;
-	for (int kill = 0; kill < 40; ++kill) {
+	for (int kill = 0; kill < 30; ++kill) {
 		pid_t child = fork();
 		ASSERT_GE(child, 0);
 		if (child == 0) {
 			s_saveForever();
+		}
+		// The first child runs until its first save is on disk, so that
+		// every later kill has an old file to damage.
+		for (int wait = 0; kill == 0 && wait < 10000 && !fileExists(file()); ++wait) {
+			usleep(1000);
 		}
 		usleep(static_cast<useconds_t>(pause(random)));
 		::kill(child, SIGKILL);

@@ -3,6 +3,8 @@
 // error outside a protected call.
 #include "engine/script/LuaScriptEngine.h"
 
+#include "Bytecode.h"
+
 #include <gtest/gtest.h>
 
 #include <lauxlib.h>
@@ -74,14 +76,7 @@ TEST_F(LuaEngine, GlobalsAssignedBeforeAFailureStay) {
 
 // Precompiled chunks are refused: bytecode can break the interpreter.
 TEST_F(LuaEngine, BytecodeIsRefused) {
-	lua_State* other = luaL_newstate();
-	ASSERT_EQ(luaL_loadstring(other, "x = 'from bytecode'"), LUA_OK);
-	std::string bytecode;
-	lua_dump(other, [](lua_State*, const void* p, size_t n, void* ud) {
-		static_cast<std::string*>(ud)->append(static_cast<const char*>(p), n);
-		return 0;
-	}, &bytecode, 0);
-	lua_close(other);
+	const std::string bytecode = compiledChunk("x = 'from bytecode'");
 	ASSERT_EQ(bytecode.compare(0, 4, "\x1bLua"), 0);
 
 	EXPECT_FALSE(run(bytecode));
