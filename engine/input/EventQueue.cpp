@@ -1,7 +1,5 @@
 #include "engine/input/EventQueue.h"
 
-#include <cstdio>
-
 #include "engine/core/Messages.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Time.h"

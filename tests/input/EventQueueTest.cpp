@@ -200,6 +200,24 @@ TEST(EventQueueIdle, SourcesArePolledOnlyWhenTheRingIsEmpty) {
 	EXPECT_EQ(src.polls, 2);
 }
 
+TEST(EventQueuePeek, ShowsTheOldestWithoutTakingIt) {
+	FakeClock clock(20);
+	HEventQueue q;
+	HEvent e = s_event(ET_PAINT);
+	EXPECT_FALSE(q.peekEvent(e));
+	EXPECT_EQ(e.type, ET_NONE);
+	q.postEvent(s_event(ET_KEYDOWN, 1, 2, KC_A));
+	q.postEvent(s_event(ET_KEYUP, 1, 2, KC_A));
+	ASSERT_TRUE(q.peekEvent(e));
+	EXPECT_EQ(e.type, ET_KEYDOWN);
+	ASSERT_TRUE(q.peekEvent(e));
+	EXPECT_EQ(e.type, ET_KEYDOWN);
+	ASSERT_TRUE(q.getNextEvent(e, false));
+	EXPECT_EQ(e.type, ET_KEYDOWN);
+	ASSERT_TRUE(q.peekEvent(e));
+	EXPECT_EQ(e.type, ET_KEYUP);
+}
+
 TEST(EventQueueMouse, LastPositionFollowsMovesAndTheLeftButton) {
 	FakeClock clock(1);
 	HEventQueue q;
