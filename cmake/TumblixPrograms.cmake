@@ -4,7 +4,9 @@
 if(EXISTS ${CMAKE_SOURCE_DIR}/game/main.cpp)
   foreach(prog tumblix tumblix-static)
     add_executable(${prog} ${CMAKE_SOURCE_DIR}/game/main.cpp)
-    set_target_properties(${prog} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    # Exported symbols give the crash report names instead of bare addresses.
+    set_target_properties(${prog} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+                                             ENABLE_EXPORTS ON)
   endforeach()
   tx_link_project(tumblix tx_deps_shared)
   tx_link_project(tumblix-static tx_deps_static)

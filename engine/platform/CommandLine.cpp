@@ -49,13 +49,16 @@ void printHelp()
 
 void setFullscreenSetting(const char* productName, int value)
 {
+    // The store only finds out that it cannot write when it closes: that
+    // counts as failing to change the setting too.
     HSystemRegistry* registry = getSystemRegistry();
-    if (!registry || !registry->open(nullptr, "Orvalis", productName)) {
-        printf("Failed to open registry. Can't change fullscreen state.\n");
-        return;
+    bool written = registry && registry->open(nullptr, "Orvalis", productName);
+    if (written) {
+        written = registry->setValueInt("Fullscreen", &value, sizeof(value));
+        written = registry->close() && written;
     }
-    registry->setValueInt("Fullscreen", &value, sizeof(value));
-    registry->close();
+    if (!written)
+        printf("Failed to open registry. Can't change fullscreen state.\n");
 }
 
 bool isDemoFileNameUsable(const char* name)

@@ -272,3 +272,25 @@ TEST(ProcessGlobals, KeepTextsCutAndIgnoreNull)
 }
 
 } // namespace
+
+#include "engine/script/CvarManager.h"
+
+namespace {
+
+TEST(ParseArgumentsIntoCvars, TranslatedStringSetsEveryCvarAndSkipsBareWords)
+{
+    ChildResult r = s_parse({ "-demo", "run.dem", "-trace", "-journal", "-s", "-tutorial" });
+    ASSERT_EQ(r.exitStatus, 0);
+    HCvarManager cvars;
+    ASSERT_EQ(cvars.initCvarManager(), 1);
+    cvars.parseCommandLine(s_result(r).c_str());
+    EXPECT_STREQ(cvars.getVariableString("qv_demoFile"), "run.dem");
+    EXPECT_EQ(cvars.getVariableInt("qv_trace"), 1);
+    EXPECT_EQ(cvars.getVariableInt("qv_journal"), 1);
+    EXPECT_STREQ(cvars.getVariableString("c_soundDriver"), "null");
+    EXPECT_STREQ(cvars.getVariableString("qv_spriteCursor"), "0");
+    EXPECT_EQ(cvars.getVariableString("-tutorial"), nullptr);
+    cvars.shutdownCvarManager();
+}
+
+} // namespace
