@@ -1,7 +1,7 @@
-# The sound generator's sources are built into the tests, which inspect its
-# output directly; libvorbisenc comes with them.
-pkg_check_modules(TX_VORBENC REQUIRED vorbisenc)
-file(GLOB _tx_sound_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/kerbgen/Sound*.cpp)
-target_sources(${t} PRIVATE ${_tx_sound_srcs})
-target_include_directories(${t} SYSTEM PRIVATE ${TX_VORBENC_INCLUDE_DIRS})
-target_link_libraries(${t} PRIVATE ${TX_VORBENC_LINK_LIBRARIES})
+# The generator's tests call its producers and writers directly (pictures,
+# sounds, encoders, the archive writer; kerbgen_parts brings cairo, libzip
+# and libvorbisenc with them), run the generator itself and read the archive
+# the build made.
+target_link_libraries(${t} PRIVATE kerbgen_parts)
+target_compile_definitions(${t} PRIVATE TX_KERBGEN="$<TARGET_FILE:kerbgen>")
+add_dependencies(${t} resources)

@@ -1,0 +1,119 @@
+// The archive the build made holds every file the game reads, in the form
+// its reader accepts.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <set>
+
+#include "tests/tools/GeneratedArchive.h"
+
+static std::vector<std::string> s_expectedPictures() {
+	std::vector<std::string> names = {
+		"background.jpg", "font.tga", "timer.tga", "progress.tga", "arena.jpg", "loading.jpg",
+		"info_start.jpg", "info_blackjellybean.jpg", "info_hint.jpg", "info_wildcard.jpg", "info_red.jpg",
+		"info_green.jpg", "info_blue.jpg", "tutorial_hand.tga", "pause.jpg", "level.tga", "time_bonus.tga",
+		"startlevel_bonus.tga", "cursor.tga", "icon_pause.tga", "icon_resume.tga", "logo.tga", "logo_lit.tga",
+		"icon_resume_lit.tga", "icon_pause_lit.tga", "icon_options.tga", "icon_options_lit.tga",
+		"icon_highscores.tga", "icon_highscores_lit.tga", "icon_restart.tga", "icon_restart_lit.tga",
+		"icon_exit.tga", "icon_exit_lit.tga", "icon_click_to_start_lit.tga", "bites00.tga", "bites01.tga",
+		"bites02.tga", "font_comma.tga",
+		// dialogs
+		"gameover.jpg", "icon_continue.tga", "icon_continue_lit.tga", "entername.jpg", "icon_ok.tga",
+		"icon_ok_lit.tga", "highscores.jpg", "highscores_ok.tga", "highscores_ok_lit.tga",
+		"highscores_clearall.tga", "highscores_clearall_lit.tga", "highscores_areyousure.jpg",
+		"highscores_areyousure_yes.tga", "highscores_areyousure_yes_lit.tga", "highscores_areyousure_no.tga",
+		"highscores_areyousure_no_lit.tga", "restart_areyousure.jpg", "restart_areyousure_OK.tga",
+		"restart_areyousure_OK_lit.tga", "restart_areyousure_CANCEL.tga", "restart_areyousure_CANCEL_lit.tga",
+		"options_dialog.jpg", "options_icon_ok.tga", "options_icon_ok_lit.tga", "options_icon_on.tga",
+		"options_icon_on_lit.tga", "options_icon_off.tga", "options_icon_off_lit.tga", "options_icon_space.tga",
+		"options_icon_space_lit.tga", "options_icon_candies.tga", "options_icon_candies_lit.tga",
+		"options_icon_startlevel.tga",
+	};
+	for (int k = 1; k <= 6; ++k) {
+		names.push_back("tutorial_" + std::to_string(k) + ".jpg");
+	}
+	for (const char* l : { "1", "6", "10", "14", "18", "22" }) {
+		names.push_back(std::string("options_icon_") + l + ".tga");
+		names.push_back(std::string("options_icon_") + l + "_lit.tga");
+	}
+	static const char* digits[] = { "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine" };
+	for (const char* d : digits) {
+		names.push_back(std::string("font_") + d + ".tga");
+	}
+	for (const std::string& tile : tilePictureNames()) {
+		names.push_back(tile);
+	}
+	return names;
+}
+
+TEST(ArchiveContents, OpensAndHoldsEveryPictureTheGameReads) {
+	const GeneratedArchive& a = GeneratedArchive::get();
+	ASSERT_TRUE(a.ok()) << a.error();
+	for (const std::string& name : s_expectedPictures()) {
+		const ArchiveMember* m = a.find(name);
+		ASSERT_NE(m, nullptr) << name;
+		EXPECT_FALSE(m->data.empty()) << name;
+	}
+}
+
+TEST(ArchiveContents, HoldsNoPartnerLogoSoTheGameShowsNoPartnerButton) {
+	const GeneratedArchive& a = GeneratedArchive::get();
+	ASSERT_TRUE(a.ok()) << a.error();
+	EXPECT_EQ(a.find("partnerlogo.tga"), nullptr);
+	EXPECT_EQ(a.find("partnerlogo_lit.tga"), nullptr);
+}
+
+TEST(ArchiveContents, EveryMemberIsStoredOrDeflatedWithAShortUniqueLowerCaseExtensionName) {
+	const GeneratedArchive& a = GeneratedArchive::get();
+	ASSERT_TRUE(a.ok()) << a.error();
+	std::set<std::string> folded;
+	for (const ArchiveMember& m : a.members()) {
+		EXPECT_TRUE(m.method == 0 || m.method == 8) << m.name;
+		EXPECT_LT(m.name.size(), 256u) << m.name;
+		size_t dot = m.name.rfind('.');
+		ASSERT_NE(dot, std::string::npos) << m.name;
+		for (size_t i = dot; i < m.name.size(); ++i) {
+			EXPECT_FALSE(isupper(static_cast<unsigned char>(m.name[i]))) << m.name;
+		}
+		// The game matches names without regard to case.
+		std::string f = m.name;
+		for (char& ch : f) {
+			ch = char(tolower(static_cast<unsigned char>(ch)));
+		}
+		EXPECT_TRUE(folded.insert(f).second) << "two members differ only in case: " << m.name;
+	}
+}
+
+TEST(ArchiveContents, EveryMemberCarriesTheSameFixedTimeStamp) {
+	const GeneratedArchive& a = GeneratedArchive::get();
+	ASSERT_TRUE(a.ok()) << a.error();
+	std::tm tm = {};
+	tm.tm_year = 2024 - 1900;
+	tm.tm_mon = 0;
+	tm.tm_mday = 1;
+	tm.tm_isdst = -1;
+	const int64_t expected = int64_t(mktime(&tm));   // libzip reads DOS stamps as local time
+	for (const ArchiveMember& m : a.members()) {
+		EXPECT_EQ(m.mtime, expected) << m.name;
+	}
+}
+
+TEST(ArchiveContents, ConfigHoldsTwoCrLfLinesWithThePartnerAddressSecond) {
+	const GeneratedArchive& a = GeneratedArchive::get();
+	ASSERT_TRUE(a.ok()) << a.error();
+	const ArchiveMember* m = a.find("config.txt");
+	ASSERT_NE(m, nullptr);
+	std::string text(m->data.begin(), m->data.end());
+	size_t first = text.find("\r\n");
+	ASSERT_NE(first, std::string::npos);
+	std::string line1 = text.substr(0, first);
+	std::string rest = text.substr(first + 2);
+	ASSERT_GE(rest.size(), 2u);
+	EXPECT_EQ(rest.substr(rest.size() - 2), "\r\n");
+	std::string line2 = rest.substr(0, rest.size() - 2);
+	EXPECT_NE(line1.find('='), std::string::npos);
+	EXPECT_EQ(line2.rfind("partnerURL=http", 0), 0u) << line2;
+	EXPECT_EQ(line2.find_first_of("\r\n \t"), std::string::npos) << "one word per line";
+	EXPECT_LE(line2.size() - 11, 1023u);
+	EXPECT_LE(text.size(), 1024u) << "the game reads at most 1024 bytes of it";
+}

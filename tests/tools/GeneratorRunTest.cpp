@@ -1,0 +1,45 @@
+// The generator as the build runs it: two runs make byte-identical
+// archives, equal to the one the build left in Resources.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/tools/GeneratedArchive.h"
+
+static int s_run(const std::vector<std::string>& args) {
+	pid_t pid = fork();
+	if (pid == 0) {
+		std::vector<char*> argv;
+		for (const std::string& a : args) {
+			argv.push_back(const_cast<char*>(a.c_str()));
+		}
+		argv.push_back(nullptr);
+		execv(argv[0], argv.data());
+		_exit(127);
+	}
+	int status = 0;
+	waitpid(pid, &status, 0);
+	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GeneratorRun, TwoRunsMakeTheSameArchiveAsTheBuild) {
+	char dir[] = "/tmp/kerbgen_run_XXXXXX";
+	ASSERT_NE(mkdtemp(dir), nullptr);
+	std::string one = std::string(dir) + "/one.orz", two = std::string(dir) + "/two.orz";
+	ASSERT_EQ(s_run({ TX_KERBGEN, one }), 0);
+	ASSERT_EQ(s_run({ TX_KERBGEN, two }), 0);
+	std::vector<uint8_t> a = readWholeFile(one), b = readWholeFile(two);
+	std::vector<uint8_t> built = readWholeFile(std::string(TX_BINARY_DIR) + "/Resources/kerbon.orz");
+	unlink(one.c_str());
+	unlink(two.c_str());
+	rmdir(dir);
+	ASSERT_GT(a.size(), 100000u);
+	EXPECT_TRUE(a == b) << "two runs differ";
+	EXPECT_TRUE(a == built) << "the build's archive differs from a fresh run";
+}
+
+TEST(GeneratorRun, BadCommandLineIsRefusedWithUsage) {
+	EXPECT_EQ(s_run({ TX_KERBGEN }), 2);
+	EXPECT_EQ(s_run({ TX_KERBGEN, "a", "b" }), 2);
+}
