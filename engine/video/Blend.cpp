@@ -5,7 +5,8 @@
 namespace {
 
 HPixelFormat	s_format = {};
-HBlendState		s_state = { { 0, 0, 0, 0, 0, 0, 0, 0, -1 }, BLEND_FAST_NONE, false, 0, 0, 0, 0 };
+// What sm_setBlendState derives from these parameters: both weights 0.
+HBlendState		s_state = { { 0, 0, 0, 0, 0, 0, 0, 0, -1 }, BLEND_FAST_NONE, true, 0, 0, 0, 0 };
 uint8_t			s_hints[BLEND_HINT_COUNT] = {};
 
 const unsigned	FULL_WEIGHT = 255u * 255u;
@@ -74,6 +75,13 @@ const HPixelFormat& getPixelFormat() {
 	return s_format;
 }
 
+static bool s_sameParams(const HBlendParams& a, const HBlendParams& b) {
+	return a.iSrcAlphaSource == b.iSrcAlphaSource && a.iSrcFactorSource == b.iSrcFactorSource &&
+		   a.iSrcInvert == b.iSrcInvert && a.uConstantA == b.uConstantA &&
+		   a.iDstAlphaSource == b.iDstAlphaSource && a.iDstFactorSource == b.iDstFactorSource &&
+		   a.iDstInvert == b.iDstInvert && a.uConstantB == b.uConstantB && a.iOperation == b.iOperation;
+}
+
 void sm_setBlendState(const HBlendParams& p) {
 	s_state.params = p;
 
@@ -96,7 +104,10 @@ void sm_setBlendState(int srcAlphaSource, int srcFactorSource, int srcInvert, ui
 					  int dstAlphaSource, int dstFactorSource, int dstInvert, uint8_t constantB, int operation) {
 	const HBlendParams p = { srcAlphaSource, srcFactorSource, srcInvert, constantA,
 							 dstAlphaSource, dstFactorSource, dstInvert, constantB, operation };
-	sm_setBlendState(p);
+	// Every blit sets the state, and nearly all set the same one.
+	if (!s_sameParams(p, s_state.params)) {
+		sm_setBlendState(p);
+	}
 }
 
 const HBlendState& sm_getBlendState() {

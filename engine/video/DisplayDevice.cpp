@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/core/Time.h"
 #include "engine/video/Renderer.h"
@@ -15,9 +16,14 @@ uint16_t* s_row(const H2DMemorySurface& s, int y) {
 	return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s.getPixels()) + int64_t(y) * s.getPitch());
 }
 
-// Only memory surfaces carry pixels; anything else draws nothing.
+// Only memory surfaces carry pixels; anything else draws nothing. Every
+// surface the device makes is exactly one, which the type test finds first.
 H2DMemorySurface* s_pixelsOf(H2DSurface* surface) {
-	H2DMemorySurface* m = dynamic_cast<H2DMemorySurface*>(surface);
+	if (!surface) {
+		return nullptr;
+	}
+	H2DMemorySurface* m = typeid(*surface) == typeid(H2DMemorySurface) ? static_cast<H2DMemorySurface*>(surface)
+																		 : dynamic_cast<H2DMemorySurface*>(surface);
 	return (m && m->getPixels()) ? m : nullptr;
 }
 
@@ -61,15 +67,13 @@ bool H2DDisplayDevice::blit(const HRect& dst, const HRect& src, H2DSurface* surf
 	m_dirtyRects.add(dst);
 	const int width = src.x2 - src.x1;
 	const int height = src.y2 - src.y1;
-	const uint8_t* alpha = s->getAlpha();
-	for (int r = 0; r < height; ++r) {
-		uint16_t* to = s_row(m_screen, dst.y1 + r) + dst.x1;
-		const uint16_t* from = s_row(*s, src.y1 + r) + src.x1;
-		if (alpha) {
-			sm_copyOpaqueRow16(to, from, alpha + int64_t(src.y1 + r) * s->getWidth() + src.x1, width);
-		} else {
-			sm_copyRow16(to, from, width);
-		}
+	uint16_t* to = s_row(m_screen, dst.y1) + dst.x1;
+	const uint16_t* from = s_row(*s, src.y1) + src.x1;
+	if (const uint8_t* alpha = s->getAlpha()) {
+		sm_copyOpaqueRows16(to, m_screen.getPitch(), from, s->getPitch(),
+							alpha + int64_t(src.y1) * s->getWidth() + src.x1, s->getWidth(), width, height);
+	} else {
+		sm_copyRows16(to, m_screen.getPitch(), from, s->getPitch(), width, height);
 	}
 	return true;
 }
@@ -80,14 +84,12 @@ bool H2DDisplayDevice::blitImage(const HRect& dst, H2DSurface* surface) {
 		return true;
 	}
 	m_dirtyRects.add(dst);
-	const uint8_t* alpha = s->getAlpha();
-	for (int r = 0; r < s->getHeight(); ++r) {
-		uint16_t* to = s_row(m_screen, dst.y1 + r) + dst.x1;
-		if (alpha) {
-			sm_copyOpaqueRow16(to, s_row(*s, r), alpha + int64_t(r) * s->getWidth(), s->getWidth());
-		} else {
-			std::memcpy(to, s_row(*s, r), size_t(s->getPitch()));
-		}
+	uint16_t* to = s_row(m_screen, dst.y1) + dst.x1;
+	if (const uint8_t* alpha = s->getAlpha()) {
+		sm_copyOpaqueRows16(to, m_screen.getPitch(), s->getPixels(), s->getPitch(), alpha, s->getWidth(),
+							s->getWidth(), s->getHeight());
+	} else {
+		sm_copyRows16(to, m_screen.getPitch(), s->getPixels(), s->getPitch(), s->getPitch() / 2, s->getHeight());
 	}
 	return true;
 }
@@ -109,12 +111,9 @@ bool H2DDisplayDevice::blitBlended(const HRect& dst, const HRect& src, H2DSurfac
 	m_dirtyRects.add(dst);
 	sm_setBlendState(srcAlphaSource, srcFactorSource, srcInvert, constantA,
 					 dstAlphaSource, dstFactorSource, dstInvert, constantB, operation);
-	const int width = src.x2 - src.x1;
-	const int height = src.y2 - src.y1;
-	for (int r = 0; r < height; ++r) {
-		const uint8_t* alphaRow = alpha ? alpha + int64_t(src.y1 + r) * s->getWidth() + src.x1 : nullptr;
-		sm_blendRow16(s_row(m_screen, dst.y1 + r) + dst.x1, s_row(*s, src.y1 + r) + src.x1, alphaRow, width);
-	}
+	sm_blendRows16(s_row(m_screen, dst.y1) + dst.x1, m_screen.getPitch(), s_row(*s, src.y1) + src.x1, s->getPitch(),
+				   alpha ? alpha + int64_t(src.y1) * s->getWidth() + src.x1 : nullptr, s->getWidth(),
+				   src.x2 - src.x1, src.y2 - src.y1);
 	return true;
 }
 

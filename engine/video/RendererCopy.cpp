@@ -2,36 +2,51 @@
 
 #include <emmintrin.h>
 
+#include "engine/video/RendererLanes.h"
+
 #include <cstring>
 
-void sm_copyRow16(uint16_t* dst, const uint16_t* src, int count) {
-	if (count > 0) {
-		std::memcpy(dst, src, size_t(count) * sizeof(uint16_t));
+namespace {
+
+// Rows of sprites and tiles are short, where a library call per row costs
+// more than the copy: blocks of eight, the last one overlapping the one
+// before it (source and destination are different buffers).
+inline void sm_copyShortRow(uint16_t* dst, const uint16_t* src, int width) {
+	if (width < 8) {
+		for (int i = 0; i < width; ++i) {
+			dst[i] = src[i];
+		}
+		return;
+	}
+	int i = 0;
+	for (; i + 8 <= width; i += 8) {
+		sm_store16(dst + i, sm_load16(src + i));
+	}
+	if (i < width) {
+		sm_store16(dst + width - 8, sm_load16(src + width - 8));
 	}
 }
 
-void sm_copyOpaqueRow16(uint16_t* dst, const uint16_t* src, const uint8_t* alpha, int count) {
-	const __m128i full = _mm_set1_epi8(char(0xFF));
-	int i = 0;
-	for (; i + 8 <= count; i += 8) {
-		const __m128i a8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha + i));
-		const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(a8, full)) & 0xFF;
-		if (opaque == 0) {
-			continue;
-		}
-		const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-		if (opaque == 0xFF) {
-			_mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-			continue;
-		}
-		// Widen the byte mask to one 16-bit lane per pixel.
-		const __m128i m = _mm_unpacklo_epi8(_mm_cmpeq_epi8(a8, full), _mm_cmpeq_epi8(a8, full));
-		const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-		_mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_and_si128(m, s), _mm_andnot_si128(m, d)));
+}  // namespace
+
+void sm_copyRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int width, int height) {
+	if (width <= 0) {
+		return;
 	}
-	for (; i < count; ++i) {
-		if (alpha[i] == 255) {
-			dst[i] = src[i];
+	for (int r = 0; r < height; ++r, dst = sm_next(dst, dstPitch), src = sm_next(src, srcPitch)) {
+		if (width <= 128) {
+			sm_copyShortRow(dst, src, width);
+		} else {
+			std::memcpy(dst, src, size_t(width) * sizeof(uint16_t));
 		}
 	}
+}
+
+void sm_copyOpaqueRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
+						 const uint8_t* alpha, int alphaPitch, int width, int height) {
+	struct Opaque {
+		static __m128i	block(__m128i a8) { return _mm_cmpeq_epi8(a8, _mm_set1_epi8(char(0xFF))); }
+		static bool		pixel(uint8_t a) { return a == 255; }
+	};
+	sm_maskedCopyRows<Opaque>(dst, dstPitch, src, srcPitch, alpha, alphaPitch, width, height);
 }
