@@ -12,6 +12,12 @@ target_compile_definitions(tx_options INTERFACE
   TX_COMPANY_NAME="${TX_COMPANY_NAME}"
   TX_COMPANY_URL="${TX_COMPANY_URL}")
 
+# A fuzz build instruments every library for coverage, so the fuzzer sees
+# the parsers' branches and not only the entry point's.
+if(TX_FUZZ)
+  target_compile_options(tx_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 if(TX_SANITIZE)
   string(REPLACE "," ";" _tx_san "${TX_SANITIZE}")
   set(_tx_san_flags -fsanitize=${TX_SANITIZE} -fno-omit-frame-pointer)

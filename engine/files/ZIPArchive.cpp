@@ -228,7 +228,9 @@ static int64_t s_findEndRecord(const zipIOTable& io, void* handle) {
 			break;
 		}
 		for (int64_t i = len - 4; i >= 0; --i) {
-			if (window[i] == 0x50 && window[i + 1] == 0x4B && window[i + 2] == 0x05 && window[i + 3] == 0x06) {
+			uint32_t word = static_cast<uint32_t>(window[i]) | static_cast<uint32_t>(window[i + 1]) << 8 |
+			                static_cast<uint32_t>(window[i + 2]) << 16 | static_cast<uint32_t>(window[i + 3]) << 24;
+			if (word == s_endSignature) {
 				found = start + i;
 				break;
 			}
