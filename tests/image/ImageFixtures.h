@@ -19,7 +19,9 @@ namespace imagefixture {
 // An 18-byte TGA header followed by the given pixel bytes.
 inline std::vector<uint8_t> tga(int type, int width, int height, int bits, const std::vector<uint8_t>& pixels,
                                 int descriptor = 0, const std::vector<uint8_t>& id = {}) {
-	std::vector<uint8_t> v(18, 0);
+	// Sized once and filled in place: growing a vector from 18 bytes trips
+	// a false array-bounds warning of gcc 12 at -O3.
+	std::vector<uint8_t> v(18 + id.size() + pixels.size(), 0);
 	v[0]  = static_cast<uint8_t>(id.size());
 	v[2]  = static_cast<uint8_t>(type);
 	v[12] = static_cast<uint8_t>(width);
@@ -28,8 +30,12 @@ inline std::vector<uint8_t> tga(int type, int width, int height, int bits, const
 	v[15] = static_cast<uint8_t>(height >> 8);
 	v[16] = static_cast<uint8_t>(bits);
 	v[17] = static_cast<uint8_t>(descriptor);
-	v.insert(v.end(), id.begin(), id.end());
-	v.insert(v.end(), pixels.begin(), pixels.end());
+	for (size_t i = 0; i < id.size(); ++i) {
+		v[18 + i] = id[i];
+	}
+	for (size_t i = 0; i < pixels.size(); ++i) {
+		v[18 + id.size() + i] = pixels[i];
+	}
 	return v;
 }
 
