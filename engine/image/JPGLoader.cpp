@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 // jpeglib.h wants size_t and FILE declared before it.
 #include <jpeglib.h>
@@ -106,24 +107,26 @@ bool HJPGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 		jpeg_destroy_decompress(&cinfo);
 		return false;
 	}
-	image = new HImage(width, height, IMAGE_FORMAT_32BIT);
+	image = new (std::nothrow) HImage(width, height, IMAGE_FORMAT_32BIT);
 	row   = static_cast<JSAMPLE*>(malloc(static_cast<size_t>(width) * 3));
-	if (!image->getPixels() || !row) {
+	if (!image || !image->getPixels() || !row) {
 		jpeg_destroy_decompress(&cinfo);
 		free(row);
 		delete image;
 		return false;
 	}
-	uint8_t* dst = image->getPixels();
+	// The row pointer proper is volatile; the conversion works on a plain copy.
+	uint8_t*       dst  = image->getPixels();
+	JSAMPLE* const line = row;
 	while (cinfo.output_scanline < cinfo.output_height) {
-		JSAMPROW rows[1] = {row};
+		JSAMPROW rows[1] = {line};
 		if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) {
 			break;      // cannot happen with this source, which never suspends
 		}
 		for (int x = 0; x < width; ++x, dst += 4) {
-			dst[0] = row[x * 3 + 2];
-			dst[1] = row[x * 3 + 1];
-			dst[2] = row[x * 3];
+			dst[0] = line[x * 3 + 2];
+			dst[1] = line[x * 3 + 1];
+			dst[2] = line[x * 3];
 			dst[3] = 255;
 		}
 	}

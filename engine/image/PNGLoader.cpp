@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/core/Messages.h"
 #include "engine/image/Image.h"
@@ -86,8 +87,8 @@ bool HPNGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 	png_read_update_info(png, info);
 	size_t rowBytes = png_get_rowbytes(png, info);
 	size_t rowCount = passes > 1 ? height : 1;
-	image = new HImage(static_cast<int>(width), static_cast<int>(height), IMAGE_FORMAT_32BIT);
-	if (!image->getPixels() || rowBytes == 0 || HImage::computeByteSize(rowBytes, rowCount, IMAGE_FORMAT_8BIT) < 0 ||
+	image = new (std::nothrow) HImage(static_cast<int>(width), static_cast<int>(height), IMAGE_FORMAT_32BIT);
+	if (!image || !image->getPixels() || rowBytes == 0 || HImage::computeByteSize(rowBytes, rowCount, IMAGE_FORMAT_8BIT) < 0 ||
 	    !(rows = static_cast<png_bytep>(calloc(rowCount, rowBytes)))) {
 		png_destroy_read_struct(&png, &info, nullptr);
 		free(rows);

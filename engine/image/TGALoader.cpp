@@ -1,5 +1,8 @@
 #include "engine/image/TGALoader.h"
 
+#include <cstring>
+#include <new>
+
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Messages.h"
 #include "engine/files/File.h"
@@ -68,37 +71,42 @@ bool HTGALoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 	if (start > size || need > size - start) {
 		return false;
 	}
-	HImage* image = new HImage(width, height, format);
-	if (!image->getPixels()) {
+	HImage* image = new (std::nothrow) HImage(width, height, format);
+	if (!image || !image->getPixels()) {
 		delete image;
 		return false;
 	}
-	const uint8_t* src   = data + start;
-	uint8_t*       dst   = image->getPixels();
-	size_t         count = static_cast<size_t>(width) * static_cast<size_t>(height);
-	for (size_t i = 0; i < count; ++i, src += sourceSize) {
+	// Rows go straight to their place in the picture, top row first, which
+	// is what flipping a bottom-first image afterwards would give.
+	const bool     topFirst = (descriptor & s_descTopFirst) != 0;
+	const size_t   srcRow   = static_cast<size_t>(width) * sourceSize;
+	const size_t   dstRow   = static_cast<size_t>(image->getRowBytes());
+	for (int y = 0; y < height; ++y) {
+		const uint8_t* src = data + start + static_cast<size_t>(y) * srcRow;
+		uint8_t*       dst = image->getPixels() + static_cast<size_t>(topFirst ? y : height - 1 - y) * dstRow;
 		switch (sourceSize) {
 		case 1:
-			dst[i] = src[0];
+		case 4:
+			memcpy(dst, src, srcRow);
 			break;
-		case 2: {
-			uint16_t v = s_fromTga16(src[0] | src[1] << 8);
-			dst[i * 2]     = static_cast<uint8_t>(v);
-			dst[i * 2 + 1] = static_cast<uint8_t>(v >> 8);
+		case 2:
+			for (int x = 0; x < width; ++x, src += 2, dst += 2) {
+				uint16_t v = s_fromTga16(src[0] | src[1] << 8);
+				dst[0] = static_cast<uint8_t>(v);
+				dst[1] = static_cast<uint8_t>(v >> 8);
+			}
 			break;
-		}
 		default:
-			dst[i * 4]     = src[0];
-			dst[i * 4 + 1] = src[1];
-			dst[i * 4 + 2] = src[2];
-			dst[i * 4 + 3] = sourceSize == 4 ? src[3] : 255;
+			for (int x = 0; x < width; ++x, src += 3, dst += 4) {
+				dst[0] = src[0];
+				dst[1] = src[1];
+				dst[2] = src[2];
+				dst[3] = 255;
+			}
 			break;
 		}
 	}
 	debugTrace("...loaded '%s' %dx%dx%d\n", name, width, height, image->getBytesPerPixel());
-	if (!(descriptor & s_descTopFirst)) {
-		image->flipVertical();
-	}
 	m_pImage = image;
 	return true;
 }

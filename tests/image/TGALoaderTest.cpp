@@ -66,6 +66,36 @@ TEST(TGALoaderTest, IdFieldAndTopFirstOriginAreHonoured) {
 	loader.unload();
 }
 
+TEST(TGALoaderTest, RowsOfEveryDepthLandTopFirst) {
+	// Three rows of two pixels; each pixel's first byte is its row number in
+	// the file, so the picture's top row must hold the file's last row
+	// unless the descriptor says the top row comes first.
+	for (int bits : {8, 16, 24, 32}) {
+		for (int descriptor : {0, 0x20}) {
+			const int size = bits == 8 ? 1 : bits / 8;
+			std::vector<uint8_t> pixels;
+			for (int row = 0; row < 3; ++row) {
+				for (int x = 0; x < 2 * size; ++x) {
+					int mark = bits == 16 ? row << 5 : row;          // 16 bits: green 1, 2
+					pixels.push_back(static_cast<uint8_t>(x == 0 || x == size ? mark : 0));
+				}
+			}
+			std::vector<uint8_t> file = tga(bits == 8 ? 3 : 2, 2, 3, bits, pixels, descriptor);
+			HTGALoader loader;
+			ASSERT_TRUE(loader.loadFromMemory(file.data(), file.size(), "r.tga")) << bits;
+			HImage* image = loader.getImage();
+			for (int y = 0; y < 3; ++y) {
+				const uint8_t* p = image->getPixels() + y * image->getRowBytes();
+				int fileRow = descriptor ? y : 2 - y;
+				int expect  = bits == 16 ? (fileRow << 6) & 0xFF : fileRow;    // green moves to bits 6-10
+				EXPECT_EQ(expect, p[0]) << bits << " bits, descriptor " << descriptor << ", row " << y;
+				EXPECT_EQ(expect, p[image->getBytesPerPixel()]) << bits << " bits, row " << y;
+			}
+			loader.unload();
+		}
+	}
+}
+
 struct BadTga {
 	const char*          what;
 	std::vector<uint8_t> file;
