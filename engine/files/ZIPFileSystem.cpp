@@ -9,7 +9,11 @@ static const int s_caseFold = 2;
 
 HZIPFileSystem::HZIPFileSystem() : m_ppArchive(new (std::nothrow) HZipArchive*(nullptr)) {}
 
-HZIPFileSystem::~HZIPFileSystem() {}
+// Owners shut the file system down first; one that did not still gets its
+// archive closed and the block freed here rather than lost.
+HZIPFileSystem::~HZIPFileSystem() {
+	HZIPFileSystem::shutdown();
+}
 
 bool HZIPFileSystem::init(const char* path) {
 	if (!m_ppArchive || *m_ppArchive || !path) {

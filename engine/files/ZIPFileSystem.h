@@ -9,7 +9,7 @@
 class HZIPFileSystem : public HFileSystem {
 public:
 	                HZIPFileSystem();
-	                ~HZIPFileSystem() override;                     // shutdown closes the archive, not this
+	                ~HZIPFileSystem() override;                     // shuts down what is still mounted
 
 	bool            init(const char* path) override;
 	// buffer comes from malloc; the archive owns and frees it once this

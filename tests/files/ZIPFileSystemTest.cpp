@@ -182,4 +182,15 @@ TEST(ZIPFileSystemMountTest, MemoryBlockIsFreedAtShutdown) {
 	EXPECT_FALSE(fs.fileExists("splash.ogg"));
 }
 
+TEST(ZIPFileSystemMountTest, DestroyingAMountedFileSystemFreesTheBlock) {
+	// Without a shutdown the sanitizer build would report the block leaked.
+	std::vector<uint8_t> bytes = build(members()).bytes;
+	HZIPFileSystem* fs = new HZIPFileSystem();
+	ASSERT_TRUE(fs->initFromMemory(mallocCopy(bytes), static_cast<int64_t>(bytes.size())));
+	HFile* file = fs->openFileForRead("font.tga");
+	ASSERT_NE(nullptr, file);
+	file->close();
+	delete fs;
+}
+
 }  // namespace

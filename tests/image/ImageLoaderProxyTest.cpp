@@ -35,9 +35,11 @@ protected:
 			{"title.jpg", tinyJpeg(), true},     {"a.tga.png", tinyPng(), false},
 			{"b.png.jpeg", tinyJpeg(), false},   {"sprite.tga", tinyTga(), false},
 			{"A.TGA", tinyTga(), false},         {"broken.png", tinyJpeg(), false},
-			{"cut.tga", {1, 2, 3}, false},
+			{"cut.tga", {1, 2, 3}, false},       {"damaged.tga", tinyTga(), false},
 		};
-		std::vector<uint8_t> bytes = zipfixture::build(m).bytes;
+		zipfixture::Archive z = zipfixture::build(m);
+		z.bytes[z.dataOffsets.back() + 19] ^= 0x01;    // a pixel byte: the member's CRC-32 disagrees
+		std::vector<uint8_t> bytes = z.bytes;
 		ASSERT_TRUE(m_fs.initFromMemory(zipfixture::mallocCopy(bytes), static_cast<int64_t>(bytes.size())));
 	}
 	void TearDown() override { m_fs.shutdown(); }
@@ -61,6 +63,7 @@ TEST_F(ProxyTest, PicksTheLoaderByTheLastMatchingExtension) {
 		{"A.TGA", false, 0, 0},                         // extensions are case-sensitive
 		{"broken.png", false, 0, 0},
 		{"cut.tga", false, 0, 0},
+		{"damaged.tga", false, 0, 0},                   // whole and decodable, but not what was stored
 		{"missing.png", false, 0, 0},
 	};
 	for (const PickCase& c : cases) {

@@ -136,6 +136,20 @@ TEST(PNGLoaderTest, ShortOrDamagedFilesFail) {
 	EXPECT_EQ(nullptr, loader.getImage());
 }
 
+TEST(PNGLoaderTest, DamagedAncillaryChunkIsAWarningAndTheLoadGoesOn) {
+	std::vector<uint8_t> good = imagefixture::png({3, 2, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgbRows(3, 2)});
+	// A tEXt chunk after IHDR (which ends at byte 33) with a wrong CRC.
+	const uint8_t text[] = {0, 0, 0, 4, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 0xDE, 0xAD, 0xBE, 0xEF};
+	std::vector<uint8_t> file(good);
+	file.insert(file.begin() + 33, text, text + sizeof(text));
+	HPNGLoader loader;
+	std::string console;
+	ASSERT_TRUE(loadPng(loader, file, &console));
+	EXPECT_NE(std::string::npos, console.find("lpng122 encountered warning '")) << console;
+	expectRgbPicture(loader.getImage(), 3, 2);
+	loader.unload();
+}
+
 TEST(PNGLoaderTest, SizeLimitsApplyBeforeDecoding) {
 	// A header of 40000 x 1 is past the loader's width limit.
 	std::vector<uint8_t> file = imagefixture::png({1, 1, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, {1, 2, 3}});
