@@ -8,7 +8,7 @@
 #   -p PARALLEL  how many targets run at the same time (default 1)
 #   -m RSS_MB    libFuzzer's memory limit per target (default 2048); the
 #                targets cap a decoded picture at 16 MB and an archive
-#                member at 1 MB, so the limit holds
+#                member at 256 KB, so the limit holds
 #   NAME         fuzz_NAME.cpp in tests/fuzz (zip, tga, jpeg, png, ...);
 #                without a name every target runs
 #

@@ -7,7 +7,7 @@
 #include "engine/files/ZIPArchive.h"
 
 static const int      s_maxEntries      = 256;
-static const uint32_t s_maxBytesPerEntry = 1 << 20;   // keeps a deflate bomb inside the memory limit
+static const uint32_t s_maxBytesPerEntry = 1 << 18;   // a deflate bomb stops here: time and memory stay bounded
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (size == 0) {
