@@ -1,8 +1,7 @@
-// The archive the build made holds every file the game reads, in the form
-// its reader accepts.
+// The archive the build made holds every file the game reads and nothing
+// else, in the form the engine's ZIP reader accepts.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <set>
 
 #include "tests/tools/GeneratedArchive.h"
@@ -46,13 +45,29 @@ static std::vector<std::string> s_expectedPictures() {
 	return names;
 }
 
-TEST(ArchiveContents, OpensAndHoldsEveryPictureTheGameReads) {
+static const char* s_expectedOthers[] = {
+	"theme.ogg", "splash.ogg", "klaxon.ogg", "levelup.ogg", "gameover.ogg", "onemoretogo.ogg", "blocked.ogg",
+	"bjbburst.ogg", "candycane.ogg", "click.wav", "guiclick.wav", "burst.wav", "config.txt",
+};
+
+TEST(ArchiveContents, OpensAndHoldsExactlyTheFilesTheGameReads) {
 	const GeneratedArchive& a = GeneratedArchive::get();
 	ASSERT_TRUE(a.ok()) << a.error();
+	std::set<std::string> expected;
 	for (const std::string& name : s_expectedPictures()) {
-		const ArchiveMember* m = a.find(name);
-		ASSERT_NE(m, nullptr) << name;
-		EXPECT_FALSE(m->data.empty()) << name;
+		expected.insert(name);
+	}
+	for (const char* name : s_expectedOthers) {
+		expected.insert(name);
+	}
+	std::set<std::string> held;
+	for (const ArchiveMember& m : a.members()) {
+		EXPECT_FALSE(m.data.empty()) << m.name;
+		EXPECT_TRUE(held.insert(m.name).second) << "stored twice: " << m.name;
+		EXPECT_EQ(expected.count(m.name), 1u) << "nothing reads " << m.name;
+	}
+	for (const std::string& name : expected) {
+		EXPECT_EQ(held.count(name), 1u) << "missing: " << name;
 	}
 }
 
@@ -68,7 +83,7 @@ TEST(ArchiveContents, EveryMemberIsStoredOrDeflatedWithAShortUniqueLowerCaseExte
 	ASSERT_TRUE(a.ok()) << a.error();
 	std::set<std::string> folded;
 	for (const ArchiveMember& m : a.members()) {
-		EXPECT_TRUE(m.method == 0 || m.method == 8) << m.name;
+		EXPECT_TRUE(m.info.method == 0 || m.info.method == 8) << m.name;
 		EXPECT_LT(m.name.size(), 256u) << m.name;
 		size_t dot = m.name.rfind('.');
 		ASSERT_NE(dot, std::string::npos) << m.name;
@@ -84,17 +99,17 @@ TEST(ArchiveContents, EveryMemberIsStoredOrDeflatedWithAShortUniqueLowerCaseExte
 	}
 }
 
-TEST(ArchiveContents, EveryMemberCarriesTheSameFixedTimeStamp) {
+TEST(ArchiveContents, EveryMemberCarriesTheSameFixedTimeStampAndNoExtraField) {
 	const GeneratedArchive& a = GeneratedArchive::get();
 	ASSERT_TRUE(a.ok()) << a.error();
-	std::tm tm = {};
-	tm.tm_year = 2024 - 1900;
-	tm.tm_mon = 0;
-	tm.tm_mday = 1;
-	tm.tm_isdst = -1;
-	const int64_t expected = int64_t(mktime(&tm));   // libzip reads DOS stamps as local time
 	for (const ArchiveMember& m : a.members()) {
-		EXPECT_EQ(m.mtime, expected) << m.name;
+		// 2024-01-01 00:00:00, and no extended time stamp that a clock could fill
+		EXPECT_EQ(m.info.year, 2024u) << m.name;
+		EXPECT_EQ(m.info.month, 0u) << m.name;
+		EXPECT_EQ(m.info.day, 1u) << m.name;
+		EXPECT_EQ(m.info.hour + m.info.minute + m.info.second, 0u) << m.name;
+		EXPECT_EQ(m.info.extraLength, 0u) << m.name;
+		EXPECT_EQ(m.info.flags & 1u, 0u) << m.name << " is encrypted";
 	}
 }
 

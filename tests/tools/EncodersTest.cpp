@@ -36,13 +36,13 @@ TEST(Encoders, TgaIsUncompressed32BitBottomRowFirstWithStraightAlpha) {
 	EXPECT_EQ(tga, expected);
 }
 
-TEST(Encoders, TgaOfAnOddSizeRoundTripsThroughTheReader) {
+TEST(Encoders, TgaOfAnOddSizeRoundTripsThroughTheGamesLoader) {
 	Canvas c(3, 5);
 	cairo_set_source_rgba(c.cr(), 0.2, 0.4, 0.6, 1);
 	cairo_rectangle(c.cr(), 0, 0, 3, 1);   // only the top row
 	cairo_fill(c.cr());
 	DecodedPicture p;
-	ASSERT_TRUE(decodeTga(encodeTga(c), p));
+	ASSERT_TRUE(decodePicture(encodeTga(c), "odd.tga", p));
 	EXPECT_EQ(p.width, 3);
 	EXPECT_EQ(p.height, 5);
 	EXPECT_EQ(p.at(2, 0)[3], 255);
@@ -58,7 +58,7 @@ TEST(Encoders, JpegDecodesToThePictureAndAvoidsTheColourKey) {
 	cairo_set_source_rgb(c.cr(), 0.1, 0.3, 0.9);
 	cairo_fill(c.cr());
 	DecodedPicture p;
-	ASSERT_TRUE(decodeJpeg(encodeJpeg(c, 92), p));
+	ASSERT_TRUE(decodePicture(encodeJpeg(c, 92), "key.jpg", p));
 	ASSERT_EQ(p.width, 32);
 	ASSERT_EQ(p.height, 16);
 	for (int y = 0; y < 16; ++y) {

@@ -1,26 +1,10 @@
 #include "tests/tools/GeneratedArchive.h"
 
-#include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
-#include <jpeglib.h>
-#include <zip.h>
-
-std::vector<uint8_t> readWholeFile(const std::string& path) {
-	std::vector<uint8_t> out;
-	FILE* f = fopen(path.c_str(), "rb");
-	if (!f) {
-		return out;
-	}
-	uint8_t buf[65536];
-	size_t n;
-	while ((n = fread(buf, 1, sizeof buf, f)) > 0) {
-		out.insert(out.end(), buf, buf + n);
-	}
-	fclose(f);
-	return out;
-}
+#include "engine/files/File.h"
+#include "engine/image/Image.h"
+#include "engine/image/ImageLoaderProxy.h"
 
 std::vector<std::string> tilePictureNames() {
 	std::vector<std::string> names;
@@ -53,41 +37,47 @@ const GeneratedArchive& GeneratedArchive::get() {
 	return archive;
 }
 
+GeneratedArchive::~GeneratedArchive() {
+	if (m_mounted) {
+		m_fs.shutdown();
+	}
+}
+
 bool GeneratedArchive::load(const std::string& path) {
-	int err = 0;
-	zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-	if (!za) {
-		m_error = "cannot open " + path;
+	if (m_mounted || !m_fs.init(path.c_str())) {
+		m_error = "the ZIP file system cannot mount " + path;
 		return false;
 	}
-	zip_int64_t n = zip_get_num_entries(za, 0);
-	for (zip_int64_t i = 0; i < n; ++i) {
-		zip_stat_t st;
-		zip_stat_init(&st);
-		if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0) {
-			m_error = "cannot stat entry";
-			zip_close(za);
-			return false;
-		}
+	m_mounted = true;
+	HZipArchive* za = m_fs.getArchive();
+	// First the names and records of the central directory, in its order ...
+	for (int rc = zipGoToFirstEntry(za); rc == ZR_OK; rc = zipGoToNextEntry(za)) {
 		ArchiveMember m;
-		m.name = st.name;
-		m.method = uint16_t(st.comp_method);
-		m.data.resize(st.size);
-		zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
-		if (!f || zip_fread(f, m.data.data(), st.size) != zip_int64_t(st.size)) {
-			m_error = "cannot read " + m.name;
-			if (f) {
-				zip_fclose(f);
-			}
-			zip_close(za);
+		char name[256];
+		if (zipGetEntryInfo(za, &m.info, name, sizeof name, nullptr, 0, nullptr, 0) != ZR_OK) {
+			m_error = "cannot read a central directory record";
 			return false;
 		}
-		zip_fclose(f);
-		m.mtime = int64_t(st.mtime);
-		m_index[m.name] = m_members.size();
+		m.name = name;
 		m_members.push_back(std::move(m));
 	}
-	zip_close(za);
+	// ... then every member read whole by name, as the game opens them.
+	for (size_t i = 0; i < m_members.size(); ++i) {
+		ArchiveMember& m = m_members[i];
+		HFile* f = m_fs.openFileForRead(m.name.c_str());
+		if (!f) {
+			m_error = "cannot open " + m.name;
+			return false;
+		}
+		m.data.resize(size_t(f->getSize()));
+		int32_t got = m.data.empty() ? 0 : f->read(m.data.data(), f->getSize());
+		f->close();
+		if (got != int32_t(m.data.size())) {
+			m_error = "cannot read " + m.name + " whole (result " + std::to_string(got) + ")";
+			return false;
+		}
+		m_index[m.name] = i;
+	}
 	m_ok = true;
 	return true;
 }
@@ -97,85 +87,34 @@ const ArchiveMember* GeneratedArchive::find(const std::string& name) const {
 	return it == m_index.end() ? nullptr : &m_members[it->second];
 }
 
-bool GeneratedArchive::picture(const std::string& name, DecodedPicture& out) const {
-	const ArchiveMember* m = find(name);
-	if (!m) {
+static bool s_fromImage(const HImage* image, DecodedPicture& out) {
+	if (!image || !image->getPixels() || image->getFormat() != IMAGE_FORMAT_32BIT) {
 		return false;
 	}
-	if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tga") == 0) {
-		return decodeTga(m->data, out);
-	}
-	return decodeJpeg(m->data, out);
-}
-
-// The subset the game's own files use: type 2, 32 bits, bottom row first.
-bool decodeTga(const std::vector<uint8_t>& d, DecodedPicture& out) {
-	if (d.size() < 18 || d[0] != 0 || d[1] != 0 || d[2] != 2 || d[16] != 32 || d[17] != 0) {
-		return false;
-	}
-	int w = d[12] | (d[13] << 8), h = d[14] | (d[15] << 8);
-	if (d.size() != 18 + size_t(w) * h * 4) {
-		return false;
-	}
-	out.width = w;
-	out.height = h;
-	out.rgba.resize(size_t(w) * h * 4);
-	for (int y = 0; y < h; ++y) {
-		const uint8_t* src = &d[18 + size_t(h - 1 - y) * w * 4];
-		for (int x = 0; x < w; ++x) {
-			uint8_t* p = &out.rgba[(size_t(y) * w + x) * 4];
-			p[0] = src[x * 4 + 2];
-			p[1] = src[x * 4 + 1];
-			p[2] = src[x * 4 + 0];
-			p[3] = src[x * 4 + 3];
-		}
-	}
-	return true;
-}
-
-struct JpegError {
-	jpeg_error_mgr mgr;
-	jmp_buf        jump;
-};
-
-static void s_jpegErrorExit(j_common_ptr cinfo) {
-	longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
-}
-
-bool decodeJpeg(const std::vector<uint8_t>& d, DecodedPicture& out) {
-	if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) {
-		return false;
-	}
-	jpeg_decompress_struct cinfo;
-	JpegError err;
-	std::vector<uint8_t> line;   // made before the jump point, freed on every way out
-	cinfo.err = jpeg_std_error(&err.mgr);
-	err.mgr.error_exit = s_jpegErrorExit;
-	jpeg_create_decompress(&cinfo);
-	if (setjmp(err.jump)) {
-		jpeg_destroy_decompress(&cinfo);
-		return false;
-	}
-	jpeg_mem_src(&cinfo, d.data(), d.size());
-	if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || cinfo.num_components != 3) {
-		jpeg_destroy_decompress(&cinfo);
-		return false;
-	}
-	cinfo.out_color_space = JCS_RGB;
-	jpeg_start_decompress(&cinfo);
-	out.width = int(cinfo.output_width);
-	out.height = int(cinfo.output_height);
-	out.rgba.assign(size_t(out.width) * out.height * 4, 255);
-	line.resize(size_t(out.width) * 3);
-	while (cinfo.output_scanline < cinfo.output_height) {
-		int y = int(cinfo.output_scanline);
-		JSAMPROW row = line.data();
-		jpeg_read_scanlines(&cinfo, &row, 1);
+	out.width = image->getWidth();
+	out.height = image->getHeight();
+	out.rgba.resize(size_t(out.width) * out.height * 4);
+	for (int y = 0; y < out.height; ++y) {
 		for (int x = 0; x < out.width; ++x) {
-			memcpy(&out.rgba[(size_t(y) * out.width + x) * 4], &line[size_t(x) * 3], 3);
+			image->getPixelRGBA(x, y, &out.rgba[(size_t(y) * out.width + x) * 4]);
 		}
 	}
-	jpeg_finish_decompress(&cinfo);
-	jpeg_destroy_decompress(&cinfo);
 	return true;
+}
+
+bool GeneratedArchive::picture(const std::string& name, DecodedPicture& out) const {
+	if (!m_ok || !find(name)) {
+		return false;
+	}
+	HImageLoaderProxy loader;
+	bool ok = loader.load(&m_fs, name.c_str()) && s_fromImage(loader.getImage(), out);
+	loader.unload();
+	return ok;
+}
+
+bool decodePicture(const std::vector<uint8_t>& data, const std::string& name, DecodedPicture& out) {
+	HImageLoaderProxy loader;
+	bool ok = loader.loadFromMemory(data.data(), data.size(), name.c_str()) && s_fromImage(loader.getImage(), out);
+	loader.unload();
+	return ok;
 }

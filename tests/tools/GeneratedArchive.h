@@ -1,11 +1,14 @@
-// GeneratedArchive: the resource archive the build made, read once per test
-// program, with its pictures decoded to straight RGBA rows, top row first.
+// GeneratedArchive: a resource archive read the way the game reads it,
+// through the engine's ZIP file system, with its pictures decoded by the
+// engine's loaders into straight RGBA rows, top row first.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/files/ZIPFileSystem.h"
 
 struct DecodedPicture {
 	int                  width  = 0;
@@ -17,26 +20,32 @@ struct DecodedPicture {
 
 struct ArchiveMember {
 	std::string          name;
-	std::vector<uint8_t> data;
-	uint16_t             method  = 0;
-	int64_t              mtime   = 0;   // the stored time stamp as libzip reports it
+	std::vector<uint8_t> data;          // read whole through the file system, CRC checked
+	zipEntryInfo         info = {};     // the central directory's record of it
 };
 
 class GeneratedArchive {
 public:
+	                           GeneratedArchive() = default;
+	                           ~GeneratedArchive();
+	                           GeneratedArchive(const GeneratedArchive&) = delete;
+	GeneratedArchive&          operator=(const GeneratedArchive&) = delete;
+
 	static const GeneratedArchive& get();          // the build's Resources/kerbon.orz
 
+	bool                       load(const std::string& path);
 	bool                       ok() const          { return m_ok; }
 	const std::string&         error() const       { return m_error; }
 	const std::vector<ArchiveMember>& members() const { return m_members; }
 	const ArchiveMember*       find(const std::string& name) const;
-	// Decodes a .tga or .jpg member; false when it is missing or undecodable.
+	// Decodes a picture with the loader the game picks for its name; false
+	// when it is missing or undecodable.
 	bool                       picture(const std::string& name, DecodedPicture& out) const;
 
-	bool                       load(const std::string& path);
-
 private:
-	bool                       m_ok = false;
+	mutable HZIPFileSystem     m_fs;
+	bool                       m_mounted = false;
+	bool                       m_ok      = false;
 	std::string                m_error;
 	std::vector<ArchiveMember> m_members;
 	std::map<std::string, size_t> m_index;
@@ -46,6 +55,5 @@ private:
 // explosion frame.
 std::vector<std::string> tilePictureNames();
 
-bool decodeTga(const std::vector<uint8_t>& data, DecodedPicture& out);
-bool decodeJpeg(const std::vector<uint8_t>& data, DecodedPicture& out);
-std::vector<uint8_t> readWholeFile(const std::string& path);
+// A picture file in memory decoded by the engine's loader for its name.
+bool decodePicture(const std::vector<uint8_t>& data, const std::string& name, DecodedPicture& out);

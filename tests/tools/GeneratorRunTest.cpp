@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/tools/GeneratedArchive.h"
+#include "tests/support/ChildProcess.h"
 
 static int s_run(const std::vector<std::string>& args) {
 	pid_t pid = fork();
@@ -24,16 +24,12 @@ static int s_run(const std::vector<std::string>& args) {
 }
 
 TEST(GeneratorRun, TwoRunsMakeTheSameArchiveAsTheBuild) {
-	char dir[] = "/tmp/kerbgen_run_XXXXXX";
-	ASSERT_NE(mkdtemp(dir), nullptr);
-	std::string one = std::string(dir) + "/one.orz", two = std::string(dir) + "/two.orz";
+	TempDir dir;
+	std::string one = dir.file("one.orz"), two = dir.file("two.orz");
 	ASSERT_EQ(s_run({ TX_KERBGEN, one }), 0);
 	ASSERT_EQ(s_run({ TX_KERBGEN, two }), 0);
-	std::vector<uint8_t> a = readWholeFile(one), b = readWholeFile(two);
-	std::vector<uint8_t> built = readWholeFile(std::string(TX_BINARY_DIR) + "/Resources/kerbon.orz");
-	unlink(one.c_str());
-	unlink(two.c_str());
-	rmdir(dir);
+	std::string a = readWholeFile(one), b = readWholeFile(two);
+	std::string built = readWholeFile(std::string(TX_BINARY_DIR) + "/Resources/kerbon.orz");
 	ASSERT_GT(a.size(), 100000u);
 	EXPECT_TRUE(a == b) << "two runs differ";
 	EXPECT_TRUE(a == built) << "the build's archive differs from a fresh run";

@@ -5,39 +5,32 @@
 
 #include <jpeglib.h>
 
+#include "engine/image/Image.h"
+#include "engine/image/TGALoader.h"
 #include "tools/kerbgen/Canvas.h"
 
-// TGA layout (18-byte header, little-endian): id length 0, no colour map,
-// image type 2 (uncompressed true colour), five colour-map bytes 0, x and y
-// origin 0, width and height, 32 bits a pixel, descriptor 0 (bottom row
-// first). Pixels follow as blue, green, red, alpha.
-static const size_t TGA_HEADER_SIZE = 18;
-
+// TGA through the engine's own writer: type 2, 32 bits a pixel with alpha,
+// bottom row first, the kind the game's loader reads.
 std::vector<uint8_t> encodeTga(const Canvas& canvas) {
 	const int w = canvas.width(), h = canvas.height();
 	std::vector<uint8_t> px = canvas.straightBgra();
-	std::vector<uint8_t> out(TGA_HEADER_SIZE + px.size(), 0);
-	out[2] = 2;
-	out[12] = uint8_t(w & 255);
-	out[13] = uint8_t(w >> 8);
-	out[14] = uint8_t(h & 255);
-	out[15] = uint8_t(h >> 8);
-	out[16] = 32;
-	uint8_t* dst = &out[TGA_HEADER_SIZE];
-	for (int y = h - 1; y >= 0; --y) {
-		const uint8_t* row = &px[size_t(y) * w * 4];
-		for (int x = 0; x < w; ++x, dst += 4) {
-			const uint8_t* p = row + x * 4;
-			dst[0] = p[0];
-			dst[1] = p[1];
-			dst[2] = p[2];
-			dst[3] = p[3];
+	HImage image(w, h, IMAGE_FORMAT_32BIT);
+	for (int y = 0; y < h; ++y) {
+		for (int x = 0; x < w; ++x) {
+			const uint8_t* p = &px[(size_t(y) * w + x) * 4];
+			int b = p[0], g = p[1], r = p[2], a = p[3];
 			// The display keys out pure magenta whatever its alpha; a visible
 			// pixel of that colour is nudged off it.
-			if (p[3] != 0 && p[0] == 255 && p[1] == 0 && p[2] == 255) {
-				dst[2] = 254;
+			if (a != 0 && r == 255 && g == 0 && b == 255) {
+				r = 254;
 			}
+			image.setPixel32(x, y, HImage::makePixel32(r, g, b, a));
 		}
+	}
+	std::vector<uint8_t> out;
+	if (!HTGALoader::encode(&image, out)) {
+		fprintf(stderr, "kerbgen: cannot encode a %d x %d picture as TGA\n", w, h);
+		exit(1);
 	}
 	return out;
 }
