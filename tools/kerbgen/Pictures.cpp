@@ -55,6 +55,31 @@ void drawButton(Canvas& c, const std::string& label, bool lit, double fontSize, 
 	c.text(label, w / 2, base, TA_CENTRE, st);
 }
 
+void drawPointer(cairo_t* cr, double x, double y, double scale) {
+	cairo_save(cr);
+	cairo_translate(cr, x, y);
+	cairo_scale(cr, scale, scale);
+	cairo_move_to(cr, 0.8, 0.8);
+	cairo_line_to(cr, 0.8, 20);
+	cairo_line_to(cr, 5.5, 15.5);
+	cairo_line_to(cr, 9, 24);
+	cairo_line_to(cr, 12.5, 22.5);
+	cairo_line_to(cr, 9, 14.5);
+	cairo_line_to(cr, 15, 14.5);
+	cairo_close_path(cr);
+	cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+	cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 24);
+	cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
+	cairo_pattern_add_color_stop_rgb(p, 1, 1, 0.8, 0.9);
+	cairo_set_source(cr, p);
+	cairo_fill_preserve(cr);
+	cairo_pattern_destroy(p);
+	cairo_set_source_rgb(cr, THEME_INK.r, THEME_INK.g, THEME_INK.b);
+	cairo_set_line_width(cr, 1.5);
+	cairo_stroke(cr);
+	cairo_restore(cr);
+}
+
 void drawScreenFrame(Canvas& c, const std::string& title) {
 	const double w = c.width(), h = c.height();
 	cairo_t* cr = c.cr();

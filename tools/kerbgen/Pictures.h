@@ -31,5 +31,8 @@ TextStyle labelStyle(double size);    // white labels with a dark edge
 
 // A candy-pink button filling the whole canvas; lit buttons glow.
 void drawButton(Canvas& c, const std::string& label, bool lit, double fontSize, const Rgb& body = THEME_BUTTON);
+// The mouse pointer, its tip at (x, y): the software cursor and the pointer
+// in the info screens' diagrams.
+void drawPointer(cairo_t* cr, double x, double y, double scale);
 // The framed dark panel every 420 x 420 screen and dialog stands on.
 void drawScreenFrame(Canvas& c, const std::string& title);

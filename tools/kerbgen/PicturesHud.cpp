@@ -213,21 +213,8 @@ static void s_banner(std::vector<GenFile>& out, const char* name, const std::str
 
 static void s_cursor(std::vector<GenFile>& out) {
 	Canvas c(20, 26);
-	cairo_t* cr = c.cr();
 	// The hot spot is the top-left pixel: the arrow's tip sits there.
-	cairo_move_to(cr, 0.8, 0.8);
-	cairo_line_to(cr, 0.8, 20);
-	cairo_line_to(cr, 5.5, 15.5);
-	cairo_line_to(cr, 9, 24);
-	cairo_line_to(cr, 12.5, 22.5);
-	cairo_line_to(cr, 9, 14.5);
-	cairo_line_to(cr, 15, 14.5);
-	cairo_close_path(cr);
-	cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-	c.fillVertical({ 1, 1, 1 }, { 1, 0.8, 0.9 }, 0, 24);
-	c.setRgb(THEME_INK);
-	cairo_set_line_width(cr, 1.5);
-	cairo_stroke(cr);
+	drawPointer(c.cr(), 0, 0, 1);
 	addTga(out, "cursor.tga", c);
 }
 

@@ -195,15 +195,32 @@ static void s_loading(std::vector<GenFile>& out) {
 	addJpeg(out, "loading.jpg", c);
 }
 
-// A row of candies of cell size s centred at y; CANDY_COUNT leaves a cell empty.
-static void s_row(Canvas& c, const std::vector<Candy>& row, double y, double s) {
-	double x0 = (ARENA_SIZE - s * row.size()) / 2;
-	c.inset(x0 - 4, y - s / 2 - 4, s * row.size() + 8, s + 8, 8, THEME_WELL);
-	for (size_t i = 0; i < row.size(); ++i) {
-		if (row[i] != CANDY_COUNT) {
-			drawCandy(c.cr(), row[i], x0 + s * (i + 0.5), y, s);
+// A piece of the board: rows of cells of size s, the first row's middle at
+// y, centred across the arena; CANDY_COUNT leaves a cell empty (the gap).
+// Returns the x of the first cell's left edge.
+static double s_grid(Canvas& c, const std::vector<std::vector<Candy>>& rows, double y, double s) {
+	cairo_t* cr = c.cr();
+	const size_t n = rows[0].size();
+	const double x0 = (ARENA_SIZE - s * n) / 2, y0 = y - s / 2;
+	c.inset(x0 - 4, y0 - 4, s * n + 8, s * rows.size() + 8, 8, THEME_WELL);
+	for (size_t r = 0; r < rows.size(); ++r) {
+		for (size_t i = 0; i < n; ++i) {
+			// the cells of the arena's well, so that the gap reads as a cell
+			double cx = x0 + s * i, cy = y0 + s * r;
+			Rgb base = ((i + r) & 1) ? THEME_WELL.lighter(0.1) : THEME_WELL.lighter(0.04);
+			c.roundRect(cx + 1.5, cy + 1.5, s - 3, s - 3, s / 6);
+			c.fillVertical(base.lighter(0.08), base.darker(0.1), cy, cy + s);
+			cairo_new_path(cr);
+			if (rows[r][i] != CANDY_COUNT) {
+				drawCandy(cr, rows[r][i], cx + s / 2, cy + s / 2, s);
+			}
 		}
 	}
+	return x0;
+}
+
+static double s_row(Canvas& c, const std::vector<Candy>& row, double y, double s) {
+	return s_grid(c, { row }, y, s);
 }
 
 static void s_arrow(Canvas& c, double x0, double y0, double x1, double y1, const Rgb& col) {
@@ -246,21 +263,25 @@ static void s_mark(Canvas& c, double x, double y, bool good) {
 }
 
 static const double TEXT_X = 30, TEXT_W = ARENA_SIZE - 60;
+static const double CS = 36;   // cell size of the diagrams
 
 static void s_infoStart(std::vector<GenFile>& out) {
 	Canvas c(ARENA_SIZE, ARENA_SIZE);
 	drawScreenFrame(c, "HOW TO PLAY");
 	const Candy O = CANDY_ORANGE, E = CANDY_COUNT;
-	s_row(c, { O, O, E, CANDY_BLUE, O }, 98, 36);
-	s_arrow(c, 262, 124, 222, 124, THEME_GOLD);
-	double y = c.paragraph("Click a candy in the row or column of the empty space: the candies between "
-	                       "slide one step toward it.", TEXT_X, 150, TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
-	s_row(c, { O, O, O, O, O }, y + 20, 36);
-	s_mark(c, 330, y + 20, true);
-	y = c.paragraph("Fill a whole row or column with one kind of candy and it bursts for points and "
-	                "extra time.", TEXT_X, y + 58, TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
-	c.paragraph("Burst the lines to go before the timer runs out to finish the level.", TEXT_X, y + 6, TEXT_W,
-	            18, TA_CENTRE, bodyStyle(13.5));
+	// a click on the last orange slides it and the two beside it into the gap
+	double x0 = s_row(c, { CANDY_PURPLE, O, E, O, O, O }, 98, CS);
+	s_arrow(c, x0 + CS * 5.5, 128, x0 + CS * 2.3, 128, THEME_GOLD);
+	drawPointer(c.cr(), x0 + CS * 5.5, 100, 1);
+	double y = c.paragraph("Click a candy in the row or column of the empty cell: it and the candies "
+	                       "between slide one step toward the gap.", TEXT_X, 152, TEXT_W, 18, TA_CENTRE,
+	                       bodyStyle(13.5));
+	x0 = s_row(c, { O, O, O, O, O, O }, y + 20, CS);
+	s_mark(c, x0 + CS * 6 + 20, y + 20, true);
+	y = c.paragraph("Six of one kind in a row or column burst for points and extra time.", TEXT_X, y + 60,
+	                TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
+	c.paragraph("Burst the lines TO GO before the timer bar runs out.", TEXT_X, y + 6, TEXT_W, 18, TA_CENTRE,
+	            bodyStyle(13.5));
 	s_unlitStartButton(c, START_X, START_Y);
 	addJpeg(out, "info_start.jpg", c);
 }
@@ -269,10 +290,13 @@ static void s_infoHint(std::vector<GenFile>& out) {
 	Canvas c(ARENA_SIZE, ARENA_SIZE);
 	drawScreenFrame(c, "HINT");
 	const Candy P = CANDY_PURPLE, E = CANDY_COUNT;
-	s_row(c, { P, P, P, P, E, CANDY_GREEN }, 98, 36);
-	s_arrow(c, 300, 140, 300, 122, THEME_GOLD);
-	double y = c.paragraph("Gather one kind of candy in a line first, then slide the last one in to burst "
-	                       "it.", TEXT_X, 170, TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
+	// five purples wait in the top row; the sixth comes up from below
+	double x0 = s_grid(c, { { P, P, P, P, P, E }, { CANDY_GREEN, CANDY_YELLOW, CANDY_ORANGE, CANDY_GREEN, CANDY_ORANGE, P } },
+	                   96, CS);
+	s_arrow(c, x0 + CS * 6 + 18, 96 + CS, x0 + CS * 6 + 18, 92, THEME_GOLD);
+	drawPointer(c.cr(), x0 + CS * 5.5, 96 + CS + 2, 1);
+	double y = c.paragraph("Gather five of one kind in a line first, then slide the sixth in to burst it.",
+	                       TEXT_X, 176, TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
 	y = c.paragraph("A burst row fills up again from above; a burst column fills up from the left.", TEXT_X,
 	                y + 8, TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
 	c.paragraph("Every burst adds time. The timer bar blinks when less than ten seconds are left.", TEXT_X,
@@ -285,15 +309,17 @@ static void s_infoBean(std::vector<GenFile>& out) {
 	Canvas c(ARENA_SIZE, ARENA_SIZE);
 	drawScreenFrame(c, "BLACK JELLY BEANS");
 	const Candy B = CANDY_BLOCKER, R = CANDY_RED, E = CANDY_COUNT;
-	s_row(c, { R, B, E, R }, 98, 36);
-	s_arrow(c, 190, 124, 222, 124, THEME_GOLD);
-	s_mark(c, 290, 98, false);
-	double y = c.paragraph("A black jelly bean cannot be slid: it blocks every slide that would push it.",
-	                       TEXT_X, 150, TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
-	s_row(c, { B, B, CANDY_WILD, B, B, B }, y + 22, 34);
-	s_mark(c, 330, y + 22, true);
-	c.paragraph("It bursts only in a full line that also holds a candy cane.", TEXT_X, y + 64, TEXT_W, 18,
-	            TA_CENTRE, bodyStyle(13.5));
+	// a click on the first red would push the bean toward the gap: refused
+	double x0 = s_row(c, { R, R, B, E, R, R }, 98, CS);
+	s_arrow(c, x0 + CS * 0.5, 128, x0 + CS * 3.2, 128, THEME_GOLD);
+	drawPointer(c.cr(), x0 + CS * 0.5, 100, 1);
+	s_mark(c, x0 + CS * 6 + 20, 98, false);
+	double y = c.paragraph("A black jelly bean never moves: a slide that would push it is blocked.", TEXT_X, 152,
+	                       TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
+	x0 = s_row(c, { R, R, B, CANDY_WILD, R, R }, y + 20, CS);
+	s_mark(c, x0 + CS * 6 + 20, y + 20, true);
+	c.paragraph("It bursts only in a line of one kind of candy that also holds a candy cane.", TEXT_X, y + 60,
+	            TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
 	s_unlitStartButton(c, START_X, START_Y);
 	addJpeg(out, "info_blackjellybean.jpg", c);
 }
@@ -305,8 +331,8 @@ static void s_infoWild(std::vector<GenFile>& out) {
 	double y = c.paragraph("A candy cane matches any kind of candy.", TEXT_X, 182, TEXT_W, 18, TA_CENTRE,
 	                       bodyStyle(14));
 	const Candy Y = CANDY_YELLOW;
-	s_row(c, { Y, Y, CANDY_WILD, Y, Y, Y }, y + 22, 34);
-	s_mark(c, 330, y + 22, true);
+	double x0 = s_row(c, { Y, Y, CANDY_WILD, Y, Y, Y }, y + 22, CS);
+	s_mark(c, x0 + CS * 6 + 20, y + 22, true);
 	c.paragraph("Use it to finish a line that is one candy short.", TEXT_X, y + 64, TEXT_W, 18, TA_CENTRE,
 	            bodyStyle(13.5));
 	s_unlitStartButton(c, START_X, START_Y);
