@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -607,6 +608,8 @@ int main(int argc, char** argv) {
 		cairo_surface_destroy(p.surface);
 		cairo_surface_destroy(p.screen);
 	}
+	// Hand back the font caches, so the leak checker sees a clean exit.
 	cairo_debug_reset_static_data();
+	FcFini();
 	return 0;
 }
