@@ -1,0 +1,293 @@
+// Fixtures of the audio tests: Ogg Vorbis files encoded here with
+// libvorbisenc and decoded by libvorbisfile as the reference, WAV files made
+// byte by byte, and a file system over files held in memory.
+#pragma once
+
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/files/File.h"
+#include "engine/files/FileSystem.h"
+
+namespace audiofixture {
+
+typedef std::vector<uint8_t> Bytes;
+
+// frames x channels interleaved samples of a few sines, loud enough that a
+// lossy codec keeps them well away from zero.
+inline std::vector<int16_t> tone(int frames, int channels, int seed = 1) {
+	std::vector<int16_t> pcm(static_cast<size_t>(frames) * channels);
+	for (int f = 0; f < frames; ++f) {
+		for (int c = 0; c < channels; ++c) {
+			const double t = f / 22050.0;
+			const double v = 0.45 * sin(2 * M_PI * (220.0 * (seed + c)) * t) + 0.2 * sin(2 * M_PI * 1375.0 * t + c);
+			pcm[static_cast<size_t>(f) * channels + c] = static_cast<int16_t>(lrint(v * 32767.0));
+		}
+	}
+	return pcm;
+}
+
+// An Ogg Vorbis file of the samples, encoded in memory.
+inline Bytes encodeOgg(const std::vector<int16_t>& pcm, int channels, int rate = 22050) {
+	vorbis_info      vi;
+	vorbis_comment   vc;
+	vorbis_dsp_state vd;
+	vorbis_block     vb;
+	ogg_stream_state os;
+	ogg_page         og;
+	ogg_packet       op;
+	Bytes            out;
+	vorbis_info_init(&vi);
+	if (vorbis_encode_init_vbr(&vi, channels, rate, 0.4f) != 0) {
+		vorbis_info_clear(&vi);
+		return out;
+	}
+	vorbis_comment_init(&vc);
+	vorbis_analysis_init(&vd, &vi);
+	vorbis_block_init(&vd, &vb);
+	ogg_stream_init(&os, 7);
+	auto flushPage = [&](const ogg_page& page) {
+		out.insert(out.end(), page.header, page.header + page.header_len);
+		out.insert(out.end(), page.body, page.body + page.body_len);
+	};
+	ogg_packet header, comments, codebooks;
+	vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+	ogg_stream_packetin(&os, &header);
+	ogg_stream_packetin(&os, &comments);
+	ogg_stream_packetin(&os, &codebooks);
+	while (ogg_stream_flush(&os, &og)) {
+		flushPage(og);
+	}
+	const int frames = static_cast<int>(pcm.size() / channels);
+	const int step   = 1024;
+	for (int at = 0;; at += step) {
+		const int n = frames - at < step ? frames - at : step;
+		if (n > 0) {
+			float** buffer = vorbis_analysis_buffer(&vd, n);
+			for (int f = 0; f < n; ++f) {
+				for (int c = 0; c < channels; ++c) {
+					buffer[c][f] = pcm[static_cast<size_t>(at + f) * channels + c] / 32768.0f;
+				}
+			}
+		}
+		vorbis_analysis_wrote(&vd, n > 0 ? n : 0);     // 0 ends the stream
+		while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+			vorbis_analysis(&vb, nullptr);
+			vorbis_bitrate_addblock(&vb);
+			while (vorbis_bitrate_flushpacket(&vd, &op)) {
+				ogg_stream_packetin(&os, &op);
+				while (ogg_stream_pageout(&os, &og)) {
+					flushPage(og);
+				}
+			}
+		}
+		if (n <= 0) {
+			break;
+		}
+	}
+	while (ogg_stream_flush(&os, &og)) {
+		flushPage(og);
+	}
+	ogg_stream_clear(&os);
+	vorbis_block_clear(&vb);
+	vorbis_dsp_clear(&vd);
+	vorbis_comment_clear(&vc);
+	vorbis_info_clear(&vi);
+	return out;
+}
+
+// libvorbisfile's own decode of an Ogg file: every byte ov_read gives from
+// startFrame (reached with ov_pcm_seek) to the end.
+struct Reference {
+	bool  ok       = false;
+	int   channels = 0;
+	long  frames   = 0;         // ov_pcm_total
+	Bytes pcm;
+};
+
+namespace detail {
+struct Cursor {
+	const Bytes* bytes;
+	size_t       pos;
+};
+inline size_t read(void* to, size_t size, size_t count, void* src) {
+	Cursor* c = static_cast<Cursor*>(src);
+	size_t  n = size * count;
+	if (n > c->bytes->size() - c->pos) {
+		n = (c->bytes->size() - c->pos) / size * size;
+	}
+	memcpy(to, c->bytes->data() + c->pos, n);
+	c->pos += n;
+	return n / size;
+}
+inline int seek(void* src, ogg_int64_t offset, int whence) {
+	Cursor*    c    = static_cast<Cursor*>(src);
+	const long size = static_cast<long>(c->bytes->size());
+	const long base = whence == SEEK_SET ? 0 : (whence == SEEK_CUR ? static_cast<long>(c->pos) : size);
+	const long to   = base + static_cast<long>(offset);
+	if (to < 0 || to > size) {
+		return -1;
+	}
+	c->pos = static_cast<size_t>(to);
+	return 0;
+}
+inline long tell(void* src) { return static_cast<long>(static_cast<Cursor*>(src)->pos); }
+}  // namespace detail
+
+inline Reference decodeReference(const Bytes& ogg, long startFrame = 0) {
+	Reference      r;
+	detail::Cursor cursor{&ogg, 0};
+	ov_callbacks   cb{detail::read, detail::seek, nullptr, detail::tell};
+	OggVorbis_File vf;
+	if (ov_open_callbacks(&cursor, &vf, nullptr, 0, cb) < 0) {
+		return r;
+	}
+	r.channels = ov_info(&vf, -1)->channels;
+	r.frames   = static_cast<long>(ov_pcm_total(&vf, -1));
+	if (startFrame > 0 && ov_pcm_seek(&vf, startFrame) != 0) {
+		ov_clear(&vf);
+		return r;
+	}
+	char buffer[4096];
+	int  section = 0;
+	long n;
+	while ((n = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) {
+		r.pcm.insert(r.pcm.end(), buffer, buffer + n);
+	}
+	ov_clear(&vf);
+	r.ok = n == 0;
+	return r;
+}
+
+inline void put16(Bytes& v, uint32_t x) {
+	v.push_back(static_cast<uint8_t>(x));
+	v.push_back(static_cast<uint8_t>(x >> 8));
+}
+
+inline void put32(Bytes& v, uint32_t x) {
+	put16(v, x & 0xFFFF);
+	put16(v, x >> 16);
+}
+
+inline void set32(Bytes& v, size_t at, uint32_t x) {
+	for (int i = 0; i < 4; ++i) {
+		v[at + i] = static_cast<uint8_t>(x >> (8 * i));
+	}
+}
+
+// A canonical 44-byte-header WAV file around the sample bytes.
+inline Bytes makeWav(int channels, int bits, int rate, const Bytes& samples) {
+	Bytes w;
+	w.insert(w.end(), {'R', 'I', 'F', 'F'});
+	put32(w, static_cast<uint32_t>(36 + samples.size()));
+	w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+	put32(w, 16);
+	put16(w, 1);
+	put16(w, static_cast<uint32_t>(channels));
+	put32(w, static_cast<uint32_t>(rate));
+	put32(w, static_cast<uint32_t>(rate * channels * bits / 8));
+	put16(w, static_cast<uint32_t>(channels * bits / 8));
+	put16(w, static_cast<uint32_t>(bits));
+	w.insert(w.end(), {'d', 'a', 't', 'a'});
+	put32(w, static_cast<uint32_t>(samples.size()));
+	w.insert(w.end(), samples.begin(), samples.end());
+	return w;
+}
+
+inline Bytes le16(const std::vector<int16_t>& samples) {
+	Bytes b;
+	for (int16_t s : samples) {
+		put16(b, static_cast<uint16_t>(s));
+	}
+	return b;
+}
+
+inline std::vector<int16_t> samples16(const uint8_t* bytes, size_t size) {
+	std::vector<int16_t> s(size / 2);
+	memcpy(s.data(), bytes, s.size() * 2);
+	return s;
+}
+
+// A file system over named byte vectors. A file may be set to deliver fewer
+// bytes than its size says, as a damaged archive member does.
+class MemoryFileSystem : public HFileSystem {
+public:
+	~MemoryFileSystem() override {
+		for (HFile* f : m_open) {
+			delete f;
+		}
+	}
+	void add(const std::string& name, const Bytes& bytes, int32_t shortBy = 0) {
+		m_files[name] = Entry{bytes, shortBy};
+	}
+	bool fileExists(const char* name) override { return m_files.count(name) != 0; }
+	HFile* openFileForRead(const char* name) override {
+		auto it = m_files.find(name);
+		if (it == m_files.end()) {
+			return nullptr;
+		}
+		++opens[name];
+		File* f = new File(it->second);
+		f->setName(name);
+		f->setOwner(this);
+		f->setSize(static_cast<int32_t>(it->second.bytes.size()));
+		m_open.push_back(f);
+		return f;
+	}
+	HFile*  openFileForWrite(const char*) override { return nullptr; }
+	int32_t getFileTime(const char*) override { return 0; }
+	size_t  openCount() const { return m_open.size(); }
+
+	std::map<std::string, int> opens;
+
+protected:
+	void m_closeFile(HFile* file) override {
+		for (size_t i = 0; i < m_open.size(); ++i) {
+			if (m_open[i] == file) {
+				m_open.erase(m_open.begin() + static_cast<long>(i));
+				delete file;
+				return;
+			}
+		}
+	}
+
+private:
+	struct Entry {
+		Bytes   bytes;
+		int32_t shortBy;
+	};
+	class File : public HFile {
+	public:
+		explicit File(const Entry& e) : m_entry(e) {}
+		int32_t read(void* buffer, int32_t length) override {
+			const size_t limit = m_entry.bytes.size() - static_cast<size_t>(m_entry.shortBy);
+			if (length <= 0 || m_pos >= limit) {
+				return 0;
+			}
+			const size_t n = static_cast<size_t>(length) < limit - m_pos ? static_cast<size_t>(length) : limit - m_pos;
+			memcpy(buffer, m_entry.bytes.data() + m_pos, n);
+			m_pos += n;
+			return static_cast<int32_t>(n);
+		}
+		int32_t write(const void*, int32_t) override { return 0; }
+		int     rewind() override { m_pos = 0; return 1; }
+
+	private:
+		Entry  m_entry;
+		size_t m_pos = 0;
+	};
+
+	std::map<std::string, Entry> m_files;
+	std::vector<HFile*>          m_open;
+};
+
+}  // namespace audiofixture
