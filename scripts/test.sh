@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds the project twice (a normal build and
 # one with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every
-# test in both, under a virtual X server. Both build folders are kept, so a
-# second run only rebuilds what changed. Exits non-zero when anything fails.
+# test in both, under a virtual X server; a third, ThreadSanitizer build
+# makes and runs only the audio tests, where the two threads meet. The build
+# folders are kept, so a second run only rebuilds what changed. Exits
+# non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,12 +13,15 @@ bash scripts/setup.sh || exit 1
 JOBS=${JOBS:-$(nproc)}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
 total_pass=0
 total_fail=0
 status=0
 
-# run_suite <name> <build dir> <cmake args...>
+# run_suite <name> <build dir> <cmake args...>. SUITE_TARGET builds that
+# target alone, SUITE_TESTS picks the tests (a ctest -R pattern) and
+# SUITE_PREFIX runs the build and the tests under a command.
 run_suite() {
 	local name=$1 dir=$2
 	shift 2
@@ -27,7 +32,7 @@ run_suite() {
 		status=1
 		return
 	fi
-	if ! cmake --build "$dir" -j "$JOBS" >"$dir.build.log" 2>&1; then
+	if ! ${SUITE_PREFIX:-} cmake --build "$dir" -j "$JOBS" ${SUITE_TARGET:+--target "$SUITE_TARGET"} >"$dir.build.log" 2>&1; then
 		grep -E "error|warning" "$dir.build.log" | head -n 60
 		tail -n 20 "$dir.build.log"
 		echo "$name: build failed"
@@ -37,7 +42,7 @@ run_suite() {
 	echo "=== $name: tests"
 	local log="$dir.ctest.log"
 	(cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-		ctest --output-on-failure --timeout 600 -j "$JOBS") 2>&1 | tee "$log" | grep -v -E "^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed" || true
+		${SUITE_PREFIX:-} ctest --output-on-failure --timeout 600 -j "$JOBS" ${SUITE_TESTS:+-R "$SUITE_TESTS"}) 2>&1 | tee "$log" | grep -v -E "^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed" || true
 	local line
 	line=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$log" | tail -n 1)
 	if [ -z "$line" ]; then
@@ -56,6 +61,16 @@ run_suite() {
 mkdir -p build
 run_suite "normal" build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite "asan+ubsan" build/asan -DCMAKE_BUILD_TYPE=Debug -DTX_SANITIZE=address,undefined -DTX_BENCH=OFF
+# ThreadSanitizer of gcc 12 can abort at start ("unexpected memory mapping")
+# under the high mmap randomisation of newer kernels; without address-space
+# randomisation it always starts, so the suite runs under setarch -R where
+# the machine allows it.
+tsan_prefix=
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+	tsan_prefix="setarch $(uname -m) -R"
+fi
+SUITE_TARGET=test_audio SUITE_TESTS='^audio\.' SUITE_PREFIX=$tsan_prefix \
+	run_suite "tsan (audio)" build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTX_SANITIZE=thread -DTX_BENCH=OFF
 
 echo
 echo "total: ${total_pass} passed, ${total_fail} failed"
