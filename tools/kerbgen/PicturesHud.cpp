@@ -311,39 +311,56 @@ static void s_cursor(std::vector<GenFile>& out) {
 // light on nothing; its fingertip is 11 px right of and 12 px below the
 // corner of the cell it points at (the picture sits 49 px left of and 56 px
 // above that corner).
+static void s_handPath(Canvas& c) {
+	// pointing up in the hand's own frame, the fingertip at (0, -26)
+	c.roundRect(-3.8, -26, 7.6, 28, 3.8);      // index finger
+	c.roundRect(2.2, -9, 7, 12, 3.5);          // the three folded fingers
+	c.roundRect(7.6, -7, 7, 12, 3.5);
+	c.roundRect(12.6, -4.5, 6, 11, 3);
+	c.roundRect(-7.5, -2, 26, 18, 7);          // palm
+	c.roundRect(-13, -6, 8, 15, 4);            // thumb
+	c.roundRect(-5, 15, 20, 7, 2);             // cuff
+}
+
 static void s_hand(std::vector<GenFile>& out) {
 	Canvas c(72, 80);
 	cairo_t* cr = c.cr();
-	const double s = 1.4;
+	const double s = 1.2;
 	const double tipX = 60, tipY = 68;
 	cairo_translate(cr, tipX - 18.4 * s, tipY - 18.4 * s);
 	cairo_scale(cr, s, s);
 	cairo_rotate(cr, 3 * M_PI / 4);
-	// pointing up in this frame; the rotation turns it toward the lower right
-	cairo_new_path(cr);
-	c.roundRect(-3.6, -26, 7.2, 30, 3.6);      // index finger
-	c.roundRect(-10, -6, 20, 22, 6);          // palm and folded fingers
-	c.roundRect(-15, -3, 8, 13, 4);           // thumb
-	c.roundRect(-6.5, 12, 13, 12, 3);         // wrist
 	cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+	// a soft halo, then a bright rim: the outline stroked wide and the
+	// inside filled over it, so only the outer half of the stroke is left
+	// and the parts merge into one silhouette
+	cairo_new_path(cr);
+	s_handPath(c);
 	for (int i = 4; i >= 1; --i) {
-		cairo_set_line_width(cr, i * 2.0 + 1.5);
-		c.setRgb({ 1, 0.85, 0.35 }, 0.12);
+		cairo_set_line_width(cr, i * 2.5 + 3);
+		c.setRgb({ 1, 0.85, 0.35 }, 0.1);
 		cairo_stroke_preserve(cr);
 	}
-	// Added light cannot darken, so the shape is told by a bright rim
-	// around a dimmer, warm inside.
-	c.setRgb({ 0.55, 0.42, 0.2 });
-	cairo_fill_preserve(cr);
-	c.setRgb({ 1, 0.97, 0.8 });
-	cairo_set_line_width(cr, 1.6);
+	cairo_set_line_width(cr, 3.2);
+	c.setRgb({ 1, 0.97, 0.82 });
 	cairo_stroke(cr);
-	// folded fingers
-	for (int i = 0; i < 3; ++i) {
-		cairo_move_to(cr, 10, -1 + i * 5.5);
-		cairo_line_to(cr, 2.5, -1 + i * 5.5);
-	}
-	cairo_set_line_width(cr, 1.2);
+	// Added light cannot darken, so the inside is a dimmer warm glow and
+	// the creases between the fingers are drawn in light.
+	cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+	s_handPath(c);
+	c.setRgb({ 0.62, 0.5, 0.26 });
+	cairo_fill(cr);
+	cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+	cairo_set_line_width(cr, 1.1);
+	c.setRgb({ 1, 0.95, 0.75 });
+	cairo_move_to(cr, 3.6, -5);
+	cairo_line_to(cr, 3.6, 2);
+	cairo_move_to(cr, 9.3, -3);
+	cairo_line_to(cr, 9.3, 3);
+	cairo_move_to(cr, 14.4, -1);
+	cairo_line_to(cr, 14.4, 4);
+	cairo_move_to(cr, -5, 15);
+	cairo_line_to(cr, 15, 15);
 	cairo_stroke(cr);
 	addTga(out, "tutorial_hand.tga", c);
 }

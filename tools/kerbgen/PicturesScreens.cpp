@@ -186,7 +186,7 @@ static void s_loading(std::vector<GenFile>& out) {
 	                       CANDY_WILD, CANDY_PEPPERMINT, CANDY_LIFESAVER, CANDY_BEAR };
 	for (int i = 0; i < 10; ++i) {
 		double a = -M_PI / 2 + i * 2 * M_PI / 10;
-		drawCandy(cr, ring[i], 320 + 230 * cos(a), 190 + 120 * sin(a), 48);
+		drawCandy(cr, ring[i], 320 + 230 * cos(a), 184 + 112 * sin(a), 48);
 	}
 	c.text("TUMBLIX", 320, 205, TA_CENTRE, titleStyle(72));
 	c.text("a sweet sliding puzzle", 320, 245, TA_CENTRE, bodyStyle(18));
