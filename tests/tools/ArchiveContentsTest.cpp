@@ -113,22 +113,13 @@ TEST(ArchiveContents, EveryMemberCarriesTheSameFixedTimeStampAndNoExtraField) {
 	}
 }
 
-TEST(ArchiveContents, ConfigHoldsTwoCrLfLinesWithThePartnerAddressSecond) {
+TEST(ArchiveContents, ConfigHoldsTwoCrLfLinesWithTheBuildsAddressesAndThePartnerSecond) {
 	const GeneratedArchive& a = GeneratedArchive::get();
 	ASSERT_TRUE(a.ok()) << a.error();
 	const ArchiveMember* m = a.find("config.txt");
 	ASSERT_NE(m, nullptr);
-	std::string text(m->data.begin(), m->data.end());
-	size_t first = text.find("\r\n");
-	ASSERT_NE(first, std::string::npos);
-	std::string line1 = text.substr(0, first);
-	std::string rest = text.substr(first + 2);
-	ASSERT_GE(rest.size(), 2u);
-	EXPECT_EQ(rest.substr(rest.size() - 2), "\r\n");
-	std::string line2 = rest.substr(0, rest.size() - 2);
-	EXPECT_NE(line1.find('='), std::string::npos);
-	EXPECT_EQ(line2.rfind("partnerURL=http", 0), 0u) << line2;
-	EXPECT_EQ(line2.find_first_of("\r\n \t"), std::string::npos) << "one word per line";
-	EXPECT_LE(line2.size() - 11, 1023u);
-	EXPECT_LE(text.size(), 1024u) << "the game reads at most 1024 bytes of it";
+	const std::string text(m->data.begin(), m->data.end());
+	EXPECT_EQ(text, std::string("companyURL=") + TX_COMPANY_URL + "\r\npartnerURL=" + TX_PARTNER_URL + "\r\n");
+	// The game reads at most 1024 bytes of it and keeps 1023 of the address.
+	EXPECT_LE(text.size(), 1024u);
 }

@@ -5,3 +5,4 @@
 target_link_libraries(${t} PRIVATE kerbgen_parts)
 target_compile_definitions(${t} PRIVATE TX_KERBGEN="$<TARGET_FILE:kerbgen>")
 add_dependencies(${t} resources)
+target_compile_definitions(${t} PRIVATE TX_PARTNER_URL="${TX_PARTNER_URL}")
