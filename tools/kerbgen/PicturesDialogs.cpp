@@ -144,7 +144,14 @@ static void s_options(std::vector<GenFile>& out) {
 	c.text("Music", 100, 203, TA_RIGHT, lab);
 	c.text("Full screen", 168, 242, TA_RIGHT, lab);
 	c.text("Alarm", 100, 346, TA_RIGHT, lab);
-	c.text("when time runs short", 190, 346, TA_LEFT, bodyStyle(12));
+	// what each switch does, right of where it sits
+	TextStyle note = bodyStyle(12);
+	c.text("sound effects", 186, 157, TA_LEFT, note);
+	c.text("the theme tune", 190, 202, TA_LEFT, note);
+	c.text("or play in a window", 254, 241, TA_LEFT, note);
+	c.text("a higher start", 284, 300, TA_LEFT, note);
+	c.text("earns a bonus", 284, 315, TA_LEFT, note);
+	c.text("when time runs short", 190, 346, TA_LEFT, note);
 	addJpeg(out, "options_dialog.jpg", c);
 
 	s_buttonPair(out, "options_icon_ok.tga", "options_icon_ok_lit.tga", "OK", 64, 30, 16);

@@ -173,7 +173,7 @@ static void s_pause(std::vector<GenFile>& out) {
 	cairo_fill(cr);
 	cairo_restore(cr);
 	c.text("PAUSED", ARENA_SIZE / 2.0, 200, TA_CENTRE, titleStyle(44));
-	c.paragraph("The clock is stopped. Press RESUME to play on.", wx + 16, 240, ws - 32, 20, TA_CENTRE,
+	c.paragraph("The clock is stopped. Click here or press RESUME to play on.", wx + 16, 240, ws - 32, 20, TA_CENTRE,
 	            bodyStyle(14));
 	addJpeg(out, "pause.jpg", c);
 }
