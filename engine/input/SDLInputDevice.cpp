@@ -1,5 +1,7 @@
 #include "engine/input/SDLInputDevice.h"
 
+#include <cstring>
+
 #include "engine/core/Messages.h"
 #include "engine/input/Event.h"
 #include "engine/input/EventQueue.h"
@@ -38,6 +40,15 @@ int32_t s_modifiersOf(SDLMod mod) {
 
 bool s_isReturn(int symbol) {
 	return symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER;
+}
+
+// The symbol as the number SDL stored: a value outside SDLKey's enumerators
+// is not read through the enumeration type.
+int s_symbolOf(const SDL_keysym& keysym) {
+	static_assert(sizeof(keysym.sym) == sizeof(int), "SDLKey is an int");
+	int symbol;
+	std::memcpy(&symbol, &keysym.sym, sizeof symbol);
+	return symbol;
 }
 
 bool s_inTable(int symbol) {
@@ -157,7 +168,7 @@ int HSDLInputDevice::pollEvents(HEventQueue* queue) {
 			break;
 
 		case SDL_KEYDOWN: {
-			const int sym = ev.key.keysym.sym;
+			const int sym = s_symbolOf(ev.key.keysym);
 			const SDLMod mod = ev.key.keysym.mod;
 			s_modifiers = s_modifiersOf(mod);
 			if ((mod & KMOD_CTRL) && sym == SDLK_g) {
@@ -188,7 +199,7 @@ int HSDLInputDevice::pollEvents(HEventQueue* queue) {
 		}
 
 		case SDL_KEYUP: {
-			const int sym = ev.key.keysym.sym;
+			const int sym = s_symbolOf(ev.key.keysym);
 			s_modifiers = s_modifiersOf(ev.key.keysym.mod);
 			if (s_grabKeyDown && sym == SDLK_g) {
 				s_grabKeyDown = false;

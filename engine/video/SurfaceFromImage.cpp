@@ -27,31 +27,51 @@ bool s_usable(const HPixelFormat& f) {
 	return ok(f.iRedBits, f.iRedShift) && ok(f.iGreenBits, f.iGreenShift) && ok(f.iBlueBits, f.iBlueShift);
 }
 
+// Every channel value at every threshold, already in its place in the pixel:
+// a pixel is then three lookups or'ed together.
+struct HDitherTables {
+	uint16_t	red[4][256];
+	uint16_t	green[4][256];
+	uint16_t	blue[4][256];
+
+	explicit HDitherTables(const HPixelFormat& f) {
+		for (int d = 0; d < 4; ++d) {
+			for (int c = 0; c < 256; ++c) {
+				red[d][c] = uint16_t(s_dither(c, f.iRedBits, d) << f.iRedShift);
+				green[d][c] = uint16_t(s_dither(c, f.iGreenBits, d) << f.iGreenShift);
+				blue[d][c] = uint16_t(s_dither(c, f.iBlueBits, d) << f.iBlueShift);
+			}
+		}
+	}
+};
+
 void s_convert32(const HImage* image, const HPixelFormat& f, H2DMemorySurface* surface, uint8_t* alpha,
 				 bool& alphaUsed) {
 	const int width = image->getWidth();
 	const int height = image->getHeight();
 	const uint8_t* in = image->getPixels();
 	uint16_t* out = surface->getPixels();
+	const HDitherTables t(f);
+	bool used = false;
 	for (int y = 0; y < height; ++y) {
+		// Even columns take the row's first threshold, odd ones its second.
 		const int* row = DITHER + (y & 1) * 2;
+		const uint16_t* r0 = t.red[row[0]];
+		const uint16_t* g0 = t.green[row[0]];
+		const uint16_t* b0 = t.blue[row[0]];
+		const uint16_t* r1 = t.red[row[1]];
+		const uint16_t* g1 = t.green[row[1]];
+		const uint16_t* b1 = t.blue[row[1]];
 		for (int x = 0; x < width; ++x, in += 4, ++out, ++alpha) {
 			const int blue = in[0], green = in[1], red = in[2], a = in[3];
-			*alpha = uint8_t(a);
-			if (a != 255) {
-				alphaUsed = true;
-			}
+			*out = (x & 1) ? uint16_t(r1[red] | g1[green] | b1[blue]) : uint16_t(r0[red] | g0[green] | b0[blue]);
 			// The key is the exact colour, before dithering could move it.
-			if (red == 255 && green == 0 && blue == 255) {
-				*alpha = 0;
-				alphaUsed = true;
-			}
-			const int d = row[x & 1];
-			*out = uint16_t(s_dither(red, f.iRedBits, d) << f.iRedShift |
-							s_dither(green, f.iGreenBits, d) << f.iGreenShift |
-							s_dither(blue, f.iBlueBits, d) << f.iBlueShift);
+			const bool key = red == 255 && green == 0 && blue == 255;
+			*alpha = key ? 0 : uint8_t(a);
+			used |= key | (a != 255);
 		}
 	}
+	alphaUsed = alphaUsed || used;
 }
 
 // A 16-bit picture keeps five bits a channel; on a 6-bit green the low bit

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -53,7 +54,7 @@ SDL_Event s_key(Uint8 type, int sym, int mod = KMOD_NONE, Uint16 unicode = 0) {
 	e.type = type;
 	e.key.type = type;
 	e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-	e.key.keysym.sym = SDLKey(sym);
+	std::memcpy(&e.key.keysym.sym, &sym, sizeof sym);       // any number, as a damaged event could hold
 	e.key.keysym.mod = SDLMod(mod);
 	e.key.keysym.unicode = unicode;
 	return e;
@@ -194,7 +195,7 @@ const PollCase POLL_CASES[] = {
 	  { s_posted(ET_KEYDOWN, KC_F5, 0, EM_CONTROL | EM_ALT, 7, 9),
 		s_posted(ET_ACTIVATE, 0, 0, EM_CONTROL | EM_ALT, 0, 0, 1) } },
 	{ "SymbolBeyondTheTable",
-	  { s_down(323), s_up(4000) },
+	  { s_down(323), s_up(4000), s_down(-5) },
 	  {} },
 	{ "MetaQQuitsAndSwallowsItsRelease",
 	  { s_down(SDLK_q, KMOD_LMETA, 'q'), s_up(SDLK_q), s_down(SDLK_q, KMOD_NONE, 'q'), s_up(SDLK_q) },

@@ -14,6 +14,11 @@
 
 #include "engine/video/SDLDisplayDevice.h"
 
+// libX11 keeps a few locale strings for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+	return "leak:libX11.so\n";
+}
+
 void X11ScreenTest::SetUp() {
 	const char* display = std::getenv("DISPLAY");
 	if (!display || !*display) {
@@ -28,9 +33,21 @@ void X11ScreenTest::SetUp() {
 	ASSERT_GE(m_iLock, 0) << "cannot open " << lockName;
 	ASSERT_EQ(flock(m_iLock, LOCK_EX), 0);
 
+	// The server resets when its last client leaves, as the previous test's
+	// did, and refuses connections meanwhile: wait until it takes one, and
+	// hold it, so that it stays up while SDL connects and disconnects.
+	for (int i = 0; i < 200 && !m_pDisplay; ++i) {
+		m_pDisplay = XOpenDisplay(nullptr);
+		if (!m_pDisplay) {
+			usleep(10000);
+		}
+	}
+	ASSERT_NE(m_pDisplay, nullptr) << "cannot open the X display " << display;
+
 	const char* driver = std::getenv("SDL_VIDEODRIVER");
 	m_bHadDriver = driver != nullptr;
 	m_savedDriver = driver ? driver : "";
+	m_bDriverChanged = true;
 	setenv("SDL_VIDEODRIVER", "x11", 1);
 }
 
@@ -39,10 +56,15 @@ void X11ScreenTest::TearDown() {
 	m_device = nullptr;
 	HSDL2DDisplayDevice::setVideoModeFunction(nullptr);
 	SDL_Quit();
-	if (m_bHadDriver) {
+	if (m_bDriverChanged && m_bHadDriver) {
 		setenv("SDL_VIDEODRIVER", m_savedDriver.c_str(), 1);
-	} else {
+	} else if (m_bDriverChanged) {
 		unsetenv("SDL_VIDEODRIVER");
+	}
+	m_bDriverChanged = false;
+	if (m_pDisplay) {
+		XCloseDisplay(static_cast<Display*>(m_pDisplay));
+		m_pDisplay = nullptr;
 	}
 	if (m_iLock >= 0) {
 		close(m_iLock);

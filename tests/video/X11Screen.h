@@ -36,7 +36,9 @@ protected:
 	HSDL2DDisplayDevice*	m_device = nullptr;
 
 private:
+	void*			m_pDisplay = nullptr;     // our own connection to the server
 	int				m_iLock = -1;
+	bool			m_bDriverChanged = false;
 	bool			m_bHadDriver = false;
 	std::string		m_savedDriver;
 };
