@@ -171,6 +171,11 @@ struct PollCase {
 	std::vector<Posted>		posted;
 };
 
+void PrintTo(const PollCase& c, std::ostream* os) {
+	*os << c.name;
+}
+
+
 class SDLInputDevicePollTest : public SDLInputDeviceTest, public ::testing::WithParamInterface<PollCase> {};
 
 // The fake pointer is at (7, 9) when a key event reads it.

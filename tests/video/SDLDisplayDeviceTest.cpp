@@ -267,6 +267,11 @@ struct BadModeCase {
 	int			shrink;
 };
 
+void PrintTo(const BadModeCase& c, std::ostream* os) {
+	*os << c.name;
+}
+
+
 class SDLDisplayDeviceBadMode : public SDLDisplayDeviceTest, public ::testing::WithParamInterface<BadModeCase> {};
 
 TEST_P(SDLDisplayDeviceBadMode, IsRefusedWithAnAlert) {

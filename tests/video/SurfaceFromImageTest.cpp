@@ -85,6 +85,11 @@ struct DitherCase {
 	uint16_t		at[4];      // pixels (0,0), (1,0), (0,1), (1,1)
 };
 
+void PrintTo(const DitherCase& c, std::ostream* os) {
+	*os << c.name;
+}
+
+
 uint16_t s_565(int r, int g, int b) {
 	return uint16_t(r << 11 | g << 5 | b);
 }
