@@ -38,6 +38,7 @@ public:
 	const std::string&         error() const       { return m_error; }
 	const std::vector<ArchiveMember>& members() const { return m_members; }
 	const ArchiveMember*       find(const std::string& name) const;
+	HFileSystem*               fileSystem() const  { return m_ok ? &m_fs : nullptr; }   // the mounted archive
 	// Decodes a picture with the loader the game picks for its name; false
 	// when it is missing or undecodable.
 	bool                       picture(const std::string& name, DecodedPicture& out) const;
