@@ -195,7 +195,7 @@ static void s_loading(std::vector<GenFile>& out) {
 	addJpeg(out, "loading.jpg", c);
 }
 
-// A piece of the board: rows of cells of size s, the first row's middle at
+// A patch of the board: rows of cells of size s, the first row's middle at
 // y, centred across the arena; CANDY_COUNT leaves a cell empty (the gap).
 // Returns the x of the first cell's left edge.
 static double s_grid(Canvas& c, const std::vector<std::vector<Candy>>& rows, double y, double s) {

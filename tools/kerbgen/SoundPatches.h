@@ -1,4 +1,4 @@
-// The instruments the theme and the jingles share, so that every piece of
+// The instruments the theme and the jingles share, so that every bit of
 // music in the game sounds like one band.
 #pragma once
 

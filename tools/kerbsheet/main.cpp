@@ -1,7 +1,7 @@
 // kerbsheet <archive> <sheet.png> [<folder>]: renders every picture of the
 // resource archive onto one contact sheet, labelled with its name and size,
 // and optionally one mock-up per game screen into <folder>, each built from
-// the archive's pieces at the places the game draws them. The archive is
+// the archive's pictures at the places the game draws them. The archive is
 // read through the engine's ZIP file system and its pictures through the
 // engine's loaders, and each picture is turned into 16-bit colour with the
 // display's dither and colour key, so the mock-ups show what a player sees.
