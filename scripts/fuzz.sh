@@ -7,7 +7,7 @@
 #   -t SECONDS   how long each target runs (default 600)
 #   -p PARALLEL  how many targets run at the same time (default 1)
 #   -m RSS_MB    libFuzzer's memory limit per target (default 2048); the
-#                targets cap a decoded picture at 16 MB and an archive
+#                targets cap a decoded picture at 1 to 16 MB and an archive
 #                member at 256 KB, so the limit holds
 #   NAME         fuzz_NAME.cpp in tests/fuzz (zip, tga, jpeg, png, ...);
 #                without a name every target runs
@@ -88,7 +88,7 @@ run_one() {
 	before=$(ls "$work/corpus" | wc -l)
 	start=$(date +%s)
 	"$dir/tests/fuzz_$n" "$work/corpus" \
-		-max_total_time="$seconds" -rss_limit_mb="$rss" -malloc_limit_mb="$rss" -timeout=10 \
+		-max_total_time="$seconds" -rss_limit_mb="$rss" -malloc_limit_mb="$rss" -timeout=10 -close_fd_mask=1 \
 		-print_final_stats=1 -artifact_prefix="$work/artifacts/" >"$work/log" 2>&1
 	local rc=$?
 	local execs secs after found

@@ -5,8 +5,10 @@
 #include "engine/image/JPGLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-	// Decoded pictures stay under 16 MB, so the fuzzer's memory limit holds.
-	HImage::setMaxBytes(16 << 20);
+	// Decoded pictures stay under 1 MB (a quarter million pixels): the
+	// fuzzer's memory limit holds, and a tiny file claiming a large picture,
+	// which the decoder fills in without data, stays quick.
+	HImage::setMaxBytes(1 << 20);
 	HJPGLoader loader;
 	loader.loadFromMemory(data, size, "fuzz");
 	loader.unload();
