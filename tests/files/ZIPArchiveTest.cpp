@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 
@@ -133,6 +136,19 @@ TEST(ZIPArchiveMemoryTest, RefusesBlocksOf2GiBOrMore) {
 	uint8_t block[32] = {};
 	// The size alone decides; the block is never touched nor freed.
 	EXPECT_EQ(nullptr, zipArchiveOpen(block, INT64_C(0x80000000)));
+}
+
+TEST(ZIPArchiveFileTest, RefusesFilesOf2GiBOrMore) {
+	// A valid archive behind a hole of 2 GiB: a sparse file, so nothing of
+	// that size is written. The end record lies past what 32-bit offsets reach.
+	std::vector<uint8_t> small = build(threeMembers()).bytes;
+	TempFile file({});
+	int fd = open(file.path(), O_WRONLY);
+	ASSERT_GE(fd, 0);
+	ASSERT_EQ(static_cast<ssize_t>(small.size()),
+	          pwrite(fd, small.data(), small.size(), static_cast<off_t>(INT64_C(0x80000000))));
+	close(fd);
+	EXPECT_EQ(nullptr, zipArchiveOpen(file.path(), 0));
 }
 
 TEST_P(ZIPArchiveTest, PrependedBytesShiftEveryOffset) {
