@@ -12,6 +12,8 @@
 #   NAME         fuzz_NAME.cpp in tests/fuzz (zip, tga, jpeg, png, ...);
 #                without a name every target runs
 #
+# A dictionary tests/fuzz/NAME.dict (the format's markers and signatures)
+# is handed to the fuzzer when there is one.
 # Each target works in build/fuzz/work/NAME: the checked-in corpus
 # tests/fuzz/corpus/NAME is copied into work/NAME/corpus, which the fuzzer
 # then grows; the tree's corpus is never written. Crashing, leaking or slow
@@ -84,10 +86,14 @@ run_one() {
 	if [ -d "tests/fuzz/corpus/$n" ]; then
 		cp -n "tests/fuzz/corpus/$n"/* "$work/corpus/" 2>/dev/null || true
 	fi
+	local dict=()
+	if [ -f "tests/fuzz/$n.dict" ]; then
+		dict=(-dict="tests/fuzz/$n.dict")
+	fi
 	local before start
 	before=$(ls "$work/corpus" | wc -l)
 	start=$(date +%s)
-	"$dir/tests/fuzz_$n" "$work/corpus" \
+	"$dir/tests/fuzz_$n" "$work/corpus" "${dict[@]}" \
 		-max_total_time="$seconds" -rss_limit_mb="$rss" -malloc_limit_mb="$rss" -timeout=10 -close_fd_mask=1 \
 		-print_final_stats=1 -artifact_prefix="$work/artifacts/" >"$work/log" 2>&1
 	local rc=$?
