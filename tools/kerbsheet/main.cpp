@@ -121,7 +121,15 @@ static int s_zoom(cairo_surface_t* s) {
 
 // Lays the pictures out in rows on a checkerboard (so alpha shows), each
 // with its name and size below it.
-static void s_sheet(const std::vector<Picture>& pics, const char* out) {
+static bool s_writePng(cairo_surface_t* surface, const std::string& path) {
+	if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+		fprintf(stderr, "kerbsheet: cannot write '%s'\n", path.c_str());
+		return false;
+	}
+	return true;
+}
+
+static bool s_sheet(const std::vector<Picture>& pics, const char* out) {
 	const int W = 1800, pad = 8, label = 14;
 	int x = pad, y = pad, rowH = 0;
 	std::vector<std::pair<int, int>> at;
@@ -171,8 +179,9 @@ static void s_sheet(const std::vector<Picture>& pics, const char* out) {
 		cairo_show_text(cr, text);
 	}
 	cairo_destroy(cr);
-	cairo_surface_write_to_png(sheet, out);
+	bool ok = s_writePng(sheet, out);
 	cairo_surface_destroy(sheet);
+	return ok;
 }
 
 // One 640 x 480 screen composed the way the game paints it.
@@ -265,7 +274,7 @@ public:
 			cairo_restore(m_cr);
 		}
 	}
-	void save(const std::string& path) { cairo_surface_write_to_png(m_surface, path.c_str()); }
+	bool save(const std::string& path) { return s_writePng(m_surface, path); }
 
 private:
 	cairo_surface_t* s_find(const std::string& name) {
@@ -342,8 +351,9 @@ static void s_board(Screen& s, const int cells[6][6]) {
 	}
 }
 
-static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) {
+static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) {
 	mkdir(dir.c_str(), 0755);
+	bool ok = true;
 	std::map<std::string, cairo_surface_t*> by;
 	for (const Picture& p : pics) {
 		by[p.name] = p.screen;
@@ -370,7 +380,7 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s_timer(s, 0.7, 1);
 		s_panel(s, Panel{});
 		s.at("cursor.tga", 330, 250);
-		s.save(out("play"));
+		ok = s.save(out("play")) && ok;
 	}
 	{   // every kind of tile side by side, to compare their outlines
 		Screen s(by);
@@ -382,7 +392,7 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		Panel p;
 		p.lit = "icon_pause";
 		s_panel(s, p);
-		s.save(out("kinds"));
+		ok = s.save(out("kinds")) && ok;
 	}
 	{   // the first tutorial step: caption, hand over cell (1, 0)
 		Screen s(by);
@@ -396,7 +406,7 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		p.tutorialDone = false;
 		p.lit = "logo";
 		s_panel(s, p);
-		s.save(out("tutorial"));
+		ok = s.save(out("tutorial")) && ok;
 	}
 	{   // the start screen with the pointer on its button
 		Screen s(by);
@@ -407,7 +417,7 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		p.infoScreen = p.startScreen = true;
 		p.lit = "icon_click_to_start";
 		s_panel(s, p);
-		s.save(out("start"));
+		ok = s.save(out("start")) && ok;
 	}
 	static const char* infos[] = { "info_hint", "info_blackjellybean", "info_wildcard", "info_red", "info_green",
 	                               "info_blue" };
@@ -419,13 +429,13 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		Panel p;
 		p.infoScreen = true;
 		s_panel(s, p);
-		s.save(out(info));
+		ok = s.save(out(info)) && ok;
 	}
 	{   // the loading screen, two thirds done
 		Screen s(by);
 		s.at("loading.jpg", 0, 0);
 		s.left("progress.tga", 63, 350, s.width("progress.tga") * 2 / 3);
-		s.save(out("loading"));
+		ok = s.save(out("loading")) && ok;
 	}
 	{   // the level banner with its number after it
 		Screen s(by);
@@ -436,7 +446,7 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s_hud(s, "240000", 12, 8);
 		s_timer(s, 1.0, 0);
 		s_panel(s, Panel{});
-		s.save(out("level"));
+		ok = s.save(out("level")) && ok;
 	}
 	{   // the time bonus counting up, the bar draining with it
 		Screen s(by);
@@ -448,7 +458,7 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s_hud(s, "250000", 12, 0);
 		s_timer(s, 0.3, 1);
 		s_panel(s, Panel{});
-		s.save(out("time_bonus"));
+		ok = s.save(out("time_bonus")) && ok;
 	}
 	{   // the start-level bonus
 		Screen s(by);
@@ -459,7 +469,7 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s.number(bonus, 23 + (420 + 18 * int(bonus.size())) / 2, 420 / 2);
 		s_hud(s, "0", 14, 8);
 		s_panel(s, Panel{});
-		s.save(out("start_bonus"));
+		ok = s.save(out("start_bonus")) && ok;
 	}
 	{   // paused
 		Screen s(by);
@@ -470,7 +480,7 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		p.paused = true;
 		p.lit = "icon_resume";
 		s_panel(s, p);
-		s.save(out("paused"));
+		ok = s.save(out("paused")) && ok;
 	}
 	auto playScreen = [&](Screen& s) {
 		s.at("background.jpg", 0, 0);
@@ -490,7 +500,7 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s.at("restart_areyousure.jpg", x, y);
 		s.at("restart_areyousure_OK.tga", x + (w - okW) / 4, y + row);
 		s.at("restart_areyousure_CANCEL_lit.tga", x + ((w - s.width("restart_areyousure_CANCEL.tga")) * 3) / 4, y + row);
-		s.save(out("restart"));
+		ok = s.save(out("restart")) && ok;
 	}
 	{   // the options dialog, centred
 		Screen s(by);
@@ -511,14 +521,14 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 			bool selected = strcmp(l.level, "6") == 0;
 			s.at(std::string("options_icon_") + l.level + (selected ? "_lit.tga" : ".tga"), x + l.x, y + 291);
 		}
-		s.save(out("options"));
+		ok = s.save(out("options")) && ok;
 	}
 	{   // game over, once its button shows
 		Screen s(by);
 		playScreen(s);
 		s.at("gameover.jpg", 23, 17);
 		s.at("icon_continue_lit.tga", 23 + 101, 17 + 293);
-		s.save(out("gameover"));
+		ok = s.save(out("gameover")) && ok;
 	}
 	{   // a new high score: the name line and the score line
 		Screen s(by);
@@ -527,7 +537,7 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s.text("52300", 23 + 212, 17 + 138, 2);
 		s.text("player|", 23 + 32, 17 + 273);
 		s.at("icon_ok.tga", 23 + 179, 17 + 366);
-		s.save(out("entername"));
+		ok = s.save(out("entername")) && ok;
 	}
 	{   // the table of the five best
 		Screen s(by);
@@ -544,7 +554,7 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		}
 		s.at("highscores_ok_lit.tga", 23 + 290, 17 + 378);
 		s.at("highscores_clearall.tga", 23 + 60, 17 + 378);
-		s.save(out("highscores"));
+		ok = s.save(out("highscores")) && ok;
 	}
 	{   // the clear-all question over the table
 		Screen s(by);
@@ -556,8 +566,9 @@ static void s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s.at("highscores_areyousure.jpg", x, y);
 		s.at("highscores_areyousure_yes_lit.tga", x + (w - s.width("highscores_areyousure_yes.tga")) / 4, y + row);
 		s.at("highscores_areyousure_no.tga", x + ((w - s.width("highscores_areyousure_no.tga")) * 3) / 4, y + row);
-		s.save(out("clearall"));
+		ok = s.save(out("clearall")) && ok;
 	}
+	return ok;
 }
 
 // Cuts a region out of a PNG and scales it, to look at details closely.
@@ -581,10 +592,10 @@ static int s_crop(char** argv) {
 	cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
 	cairo_paint(cr);
 	cairo_destroy(cr);
-	cairo_surface_write_to_png(out, argv[8]);
+	bool ok = s_writePng(out, argv[8]);
 	cairo_surface_destroy(out);
 	cairo_surface_destroy(in);
-	return 0;
+	return ok ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
@@ -600,9 +611,9 @@ int main(int argc, char** argv) {
 	if (!s_readArchive(argv[1], pics)) {
 		return 1;
 	}
-	s_sheet(pics, argv[2]);
+	bool ok = s_sheet(pics, argv[2]);
 	if (argc == 4) {
-		s_mockups(pics, argv[3]);
+		ok = s_mockups(pics, argv[3]) && ok;
 	}
 	for (Picture& p : pics) {
 		cairo_surface_destroy(p.surface);
@@ -611,5 +622,5 @@ int main(int argc, char** argv) {
 	// Hand back the font caches, so the leak checker sees a clean exit.
 	cairo_debug_reset_static_data();
 	FcFini();
-	return 0;
+	return ok ? 0 : 1;
 }
