@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -76,4 +78,60 @@ TEST(AudioThreads, PlayStopAndUnloadAgainstAPullingThread) {
 	for (int i = 0; i < 8; ++i) {
 		EXPECT_EQ(nullptr, mixer.getVoice(i).m_pData.load());
 	}
+}
+
+namespace {
+
+// A music stream that holds the mixer inside readNextChunk until released.
+class GateStream : public HStreamingAudioSource {
+public:
+	GateStream() { init(2, 16, 22050); }
+	int32_t open() override { return 1; }
+	void    close() override {}
+	int32_t readNextChunk(uint8_t* buffer, int32_t length) override {
+		inside.store(true);
+		while (!released.load()) {
+			std::this_thread::yield();
+		}
+		memset(buffer, 0, static_cast<size_t>(length));
+		return length;
+	}
+	std::atomic<bool> inside{false};
+	std::atomic<bool> released{false};
+};
+
+}  // namespace
+
+TEST(AudioThreads, UnloadWaitsForTheMixThatMayStillReadTheSample) {
+	MemoryFileSystem fs;
+	fs.add("a.wav", makeWav(2, 16, 22050, le16(tone(4000, 2))));
+	HAudioMixerStreamingAudioSource mixer;
+	mixer.init(2, 16, 22050);
+	HSoundManager manager;
+	manager.init(&fs, &mixer, 2, 16, 22050);
+	ASSERT_EQ(1, manager.playSound(nullptr, "a.wav", -1, 255, 0, true));
+	GateStream gate;
+	mixer.setMusicStream(nullptr, &gate, 255);
+	std::thread audio([&] {
+		uint8_t buffer[4096];
+		mixer.readNextChunk(buffer, sizeof buffer);
+	});
+	while (!gate.inside.load()) {
+		std::this_thread::yield();
+	}
+	std::atomic<bool> unloaded{false};
+	std::thread main([&] {
+		manager.unloadSample("a.wav");
+		unloaded.store(true);
+	});
+	std::this_thread::sleep_for(std::chrono::milliseconds(30));
+	EXPECT_FALSE(unloaded.load()) << "the mix under way holds the unload";
+	EXPECT_EQ(nullptr, mixer.getVoice(0).m_pData.load()) << "its voice is stopped already";
+	gate.released.store(true);
+	main.join();
+	audio.join();
+	EXPECT_TRUE(unloaded.load());
+	EXPECT_EQ(nullptr, manager.findTemplate("a.wav"));
+	mixer.clearMusicStream();
+	manager.shutdown();
 }
