@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +71,10 @@ struct DriverCase {
 	bool        silent;
 };
 
+void PrintTo(const DriverCase& c, std::ostream* os) {
+	*os << c.name;
+}
+
 class AudioDeviceFactory : public ::testing::TestWithParam<DriverCase> {};
 
 TEST_P(AudioDeviceFactory, NullInAnyCaseSelectsTheSilentDevice) {
@@ -127,6 +132,10 @@ TEST(AudioDevice, WithTheSilentDeviceVoicesNeverEnd) {
 struct BufferCase {
 	int32_t rate, bits, frames;
 };
+
+void PrintTo(const BufferCase& c, std::ostream* os) {
+	*os << c.rate << " Hz, " << c.bits << " bits";
+}
 
 class SDLAudioBuffer : public ::testing::TestWithParam<BufferCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ struct SilenceCase {
 	uint8_t silence;
 };
 
+void PrintTo(const SilenceCase& c, std::ostream* os) {
+	*os << c.name;
+}
+
 class MixerSilence : public ::testing::TestWithParam<SilenceCase> {};
 
 TEST_P(MixerSilence, EmptyMixerGivesSilenceOfTheFormat) {
@@ -102,6 +107,10 @@ struct ScaleCase {
 	int     volume;
 	int16_t expected;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+	*os << c.name;
+}
 
 class MixerScale16 : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -175,16 +184,20 @@ TEST(Mixer, EightBitOutputsMixSignedAroundTheCentre) {
 	EXPECT_EQ((std::vector<uint8_t>{255, 0, static_cast<uint8_t>(128 + 2 * ((2 * 255) >> 8)), 128}), pullBytes(*mono8, 4));
 }
 
-struct LoopCase {
+struct MixerLoopCase {
 	const char* name;
 	int loops;
 	int expectedRepeats;    // -1: every frame of the chunk
 };
 
-class MixerLoops : public ::testing::TestWithParam<LoopCase> {};
+void PrintTo(const MixerLoopCase& c, std::ostream* os) {
+	*os << c.name;
+}
+
+class MixerLoops : public ::testing::TestWithParam<MixerLoopCase> {};
 
 TEST_P(MixerLoops, SampleRepeatsLoopsPlusOneTimes) {
-	const LoopCase c = GetParam();
+	const MixerLoopCase c = GetParam();
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
 	std::vector<int16_t> pcm;
 	for (int i = 0; i < 100; ++i) {
@@ -209,8 +222,8 @@ TEST_P(MixerLoops, SampleRepeatsLoopsPlusOneTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, MixerLoops, ::testing::Values(
-	LoopCase{"Once", 0, 1}, LoopCase{"ThreeTimes", 2, 3}, LoopCase{"Forever", -1, -1}),
-	[](const ::testing::TestParamInfo<LoopCase>& i) { return std::string(i.param.name); });
+	MixerLoopCase{"Once", 0, 1}, MixerLoopCase{"ThreeTimes", 2, 3}, MixerLoopCase{"Forever", -1, -1}),
+	[](const ::testing::TestParamInfo<MixerLoopCase>& i) { return std::string(i.param.name); });
 
 TEST(Mixer, VoiceEndingOnTheChunkBoundaryIsFreedInThatChunk) {
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());

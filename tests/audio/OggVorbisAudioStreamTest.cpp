@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "tests/audio/AudioFixtures.h"
@@ -63,16 +64,20 @@ TEST(OggVorbisAudioStream, LengthOfOneSecondOfStereoAndItsDecode) {
 	EXPECT_EQ(0, s.getLength());
 }
 
-struct LoopCase {
+struct OggLoopCase {
 	const char* name;
 	int32_t     loopStart;
 	bool        splices;   // false: the stream ends at its end
 };
 
-class OggLoop : public ::testing::TestWithParam<LoopCase> {};
+void PrintTo(const OggLoopCase& c, std::ostream* os) {
+	*os << c.name;
+}
+
+class OggLoop : public ::testing::TestWithParam<OggLoopCase> {};
 
 TEST_P(OggLoop, EndOfDataGoesOnFromTheLoopStart) {
-	const LoopCase c = GetParam();
+	const OggLoopCase c = GetParam();
 	const Bytes& ogg = monoShort();
 	const Reference whole = decodeReference(ogg);
 	ASSERT_TRUE(whole.ok);
@@ -100,10 +105,10 @@ TEST_P(OggLoop, EndOfDataGoesOnFromTheLoopStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, OggLoop, ::testing::Values(
-	LoopCase{"Zero", 0, true}, LoopCase{"Middle", 1234, true}, LoopCase{"NearTheEnd", 2990, true},
-	LoopCase{"AtTheEnd", 3000, false}, LoopCase{"PastTheEnd", 5000, false},
-	LoopCase{"NoLoop", HCompressedAudioStream::NO_LOOP, false}),
-	[](const ::testing::TestParamInfo<LoopCase>& i) { return std::string(i.param.name); });
+	OggLoopCase{"Zero", 0, true}, OggLoopCase{"Middle", 1234, true}, OggLoopCase{"NearTheEnd", 2990, true},
+	OggLoopCase{"AtTheEnd", 3000, false}, OggLoopCase{"PastTheEnd", 5000, false},
+	OggLoopCase{"NoLoop", HCompressedAudioStream::NO_LOOP, false}),
+	[](const ::testing::TestParamInfo<OggLoopCase>& i) { return std::string(i.param.name); });
 
 TEST(OggVorbisAudioStream, RewindStartsOver) {
 	HOggVorbisAudioStream s;
@@ -188,6 +193,10 @@ struct SeekCase {
 	int     result;
 	int64_t position;   // -1: unchanged from 10
 };
+
+void PrintTo(const SeekCase& c, std::ostream* os) {
+	*os << c.name;
+}
 
 class CompressedSeek : public ::testing::TestWithParam<SeekCase> {};
 
