@@ -51,6 +51,11 @@ static void s_highScores(std::vector<GenFile>& out) {
 	Canvas c(420, 420);
 	drawScreenFrame(c, "HIGH SCORES");
 	cairo_t* cr = c.cr();
+	c.text("The five best games so far", 210, 90, TA_CENTRE, bodyStyle(14));
+	const Candy row[] = { CANDY_RED, CANDY_ORANGE, CANDY_YELLOW, CANDY_GREEN, CANDY_BLUE, CANDY_PURPLE };
+	for (int i = 0; i < 6; ++i) {
+		drawCandy(cr, row[i], 210 + (i - 2.5) * 34, 120, 28);
+	}
 	TextStyle head = labelStyle(14);
 	c.text("NAME", 33, 160, TA_LEFT, head);
 	c.text("SCORE", 338, 160, TA_RIGHT, head);
