@@ -348,7 +348,7 @@ static void s_mixVoice(int32_t* sums, int32_t frames, int32_t& position, int32_t
 
 int32_t HAudioMixerStreamingAudioSource::readNextChunk(uint8_t* buffer, int32_t length) {
 	if (!buffer || length <= 0) {
-		return length > 0 ? length : 0;
+		return 0;             // nothing written
 	}
 	m_uChunkEpoch.fetch_add(1, std::memory_order_seq_cst);
 

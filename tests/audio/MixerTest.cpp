@@ -94,6 +94,11 @@ TEST_P(MixerSilence, EmptyMixerGivesSilenceOfTheFormat) {
 		std::vector<uint8_t> out = pullBytes(*m, length);
 		EXPECT_EQ(std::vector<uint8_t>(static_cast<size_t>(length), c.silence), out) << length << " bytes";
 	}
+	uint8_t byte = 0x55;
+	EXPECT_EQ(0, m->readNextChunk(&byte, 0));
+	EXPECT_EQ(0, m->readNextChunk(&byte, -4));
+	EXPECT_EQ(0, m->readNextChunk(nullptr, 4096)) << "nothing written is not a chunk";
+	EXPECT_EQ(0x55, byte);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MixerSilence, ::testing::Values(
