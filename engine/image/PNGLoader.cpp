@@ -65,6 +65,11 @@ bool HPNGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 		return false;
 	}
 	png_set_user_limits(png, s_maxSide, s_maxSide);
+	// Only the critical chunks make the picture. Every ancillary chunk
+	// (text, colour profiles and the like) is skipped unread: libpng would
+	// otherwise buffer one whole, after no more than a warning when its
+	// length is absurd, so a tiny file could claim gigabytes.
+	png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 	png_set_read_fn(png, &source, pngReadData);
 	png_read_info(png, info);
 	png_uint_32 width = 0, height = 0;

@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <zlib.h>
 
 #include "engine/image/Image.h"
 #include "tests/image/ImageFixtures.h"
+#include "tests/support/ChildProcess.h"
 
 using imagefixture::PngSpec;
 
@@ -148,6 +152,29 @@ TEST(PNGLoaderTest, DamagedAncillaryChunkIsAWarningAndTheLoadGoesOn) {
 	EXPECT_NE(std::string::npos, console.find("lpng122 encountered warning '")) << console;
 	expectRgbPicture(loader.getImage(), 3, 2);
 	loader.unload();
+}
+
+TEST(PNGLoaderTest, AncillaryChunkClaimingGigabytesIsSkippedUnbuffered) {
+	// A 43-byte file: IHDR, then a zTXt chunk whose length field says
+	// 1.9 GB. libpng only warns about such a length and would then buffer
+	// (and clear) the whole chunk; the loader has it skipped instead. The
+	// load runs in a child so that its peak memory can be read on its own.
+	std::vector<uint8_t> good = imagefixture::png({4, 2, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgbRows(4, 2)});
+	std::vector<uint8_t> file(good.begin(), good.begin() + 33);
+	const uint8_t chunk[] = {'t', 'I', 'M', 'E', 'z', 'T', 'X', 't', 0x60, 0x82, 0x00};
+	file.insert(file.end(), chunk, chunk + sizeof(chunk));
+	ChildResult r = runInChild([&] {
+		struct rusage before, after;
+		getrusage(RUSAGE_SELF, &before);
+		HPNGLoader loader;
+		bool loaded = loader.loadFromMemory(file.data(), file.size(), "z.png");
+		getrusage(RUSAGE_SELF, &after);
+		long grownKb = after.ru_maxrss - before.ru_maxrss;
+		printf("\nloaded %d, peak grew by %ld kB\n", loaded ? 1 : 0, grownKb);
+		fflush(stdout);
+		_exit(!loaded && grownKb < 64 * 1024 ? 0 : 1);
+	});
+	EXPECT_EQ(0, r.exitStatus) << r.output;
 }
 
 TEST(PNGLoaderTest, SizeLimitsApplyBeforeDecoding) {
