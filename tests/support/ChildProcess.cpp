@@ -92,3 +92,16 @@ void writeWholeFile(const std::string& path, const std::string& bytes, int mode)
     fclose(f);
     chmod(path.c_str(), static_cast<mode_t>(mode));
 }
+
+ChildResult runProgram(const std::vector<std::string>& args)
+{
+    return runInChild([&] {
+        std::vector<char*> argv;
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    });
+}

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ChildResult {
     int         exitStatus;   // -1 when the child did not exit normally
@@ -13,6 +14,10 @@ struct ChildResult {
 
 // The child's standard input is /dev/null; returning from body exits with 0.
 ChildResult runInChild(const std::function<void()>& body);
+
+// Runs the program args[0] with the arguments after it (no shell, no PATH
+// search); a program that cannot be started exits with 127.
+ChildResult runProgram(const std::vector<std::string>& args);
 
 // A fresh folder under TMPDIR (or /tmp), removed with everything in it.
 class TempDir {

@@ -8,21 +8,9 @@
 
 #include "tests/support/ChildProcess.h"
 
-static ChildResult s_kerbsheet(const std::vector<std::string>& args) {
-	return runInChild([&] {
-		std::vector<char*> argv;
-		for (const std::string& a : args) {
-			argv.push_back(const_cast<char*>(a.c_str()));
-		}
-		argv.push_back(nullptr);
-		execv(argv[0], argv.data());
-		_exit(127);
-	});
-}
-
 TEST(ContactSheet, ComposesEveryScreenFromTheArchiveWithoutAComplaint) {
 	TempDir dir;
-	ChildResult r = s_kerbsheet({ TX_KERBSHEET, std::string(TX_BINARY_DIR) + "/Resources/kerbon.orz",
+	ChildResult r = runProgram({ TX_KERBSHEET, std::string(TX_BINARY_DIR) + "/Resources/kerbon.orz",
 	                              dir.file("sheet.png"), dir.file("screens") });
 	EXPECT_EQ(r.exitStatus, 0);
 	EXPECT_EQ(r.output, "");
@@ -37,14 +25,14 @@ TEST(ContactSheet, ComposesEveryScreenFromTheArchiveWithoutAComplaint) {
 TEST(ContactSheet, RefusesAnArchiveItCannotMount) {
 	TempDir dir;
 	writeWholeFile(dir.file("bad.orz"), "not a zip archive");
-	ChildResult r = s_kerbsheet({ TX_KERBSHEET, dir.file("bad.orz"), dir.file("sheet.png") });
+	ChildResult r = runProgram({ TX_KERBSHEET, dir.file("bad.orz"), dir.file("sheet.png") });
 	EXPECT_EQ(r.exitStatus, 1);
 	EXPECT_NE(r.output.find("cannot mount"), std::string::npos) << r.output;
 }
 
 TEST(ContactSheet, SaysSoWhenItCannotWriteTheSheet) {
 	TempDir dir;
-	ChildResult r = s_kerbsheet({ TX_KERBSHEET, std::string(TX_BINARY_DIR) + "/Resources/kerbon.orz",
+	ChildResult r = runProgram({ TX_KERBSHEET, std::string(TX_BINARY_DIR) + "/Resources/kerbon.orz",
 	                              dir.file("no/such/folder/sheet.png") });
 	EXPECT_EQ(r.exitStatus, 1);
 	EXPECT_NE(r.output.find("cannot write"), std::string::npos) << r.output;

@@ -2,25 +2,12 @@
 // archives, equal to the one the build left in Resources.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/ChildProcess.h"
 
 static int s_run(const std::vector<std::string>& args) {
-	pid_t pid = fork();
-	if (pid == 0) {
-		std::vector<char*> argv;
-		for (const std::string& a : args) {
-			argv.push_back(const_cast<char*>(a.c_str()));
-		}
-		argv.push_back(nullptr);
-		execv(argv[0], argv.data());
-		_exit(127);
-	}
-	int status = 0;
-	waitpid(pid, &status, 0);
-	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	return runProgram(args).exitStatus;
 }
 
 TEST(GeneratorRun, TwoRunsMakeTheSameArchiveAsTheBuild) {
