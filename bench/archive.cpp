@@ -24,6 +24,8 @@
 #include "engine/image/JPGLoader.h"
 #include "engine/image/PNGLoader.h"
 #include "engine/image/TGALoader.h"
+#include "tests/files/ZIPFixture.h"
+#include "tests/image/ImageFixtures.h"
 
 namespace {
 
@@ -60,130 +62,21 @@ std::vector<uint8_t> s_rgb(const std::vector<uint8_t>& bgra) {
 
 // 32-bit TGA, bottom row first, as the game's sprites are stored.
 std::vector<uint8_t> s_tga(const std::vector<uint8_t>& bgra) {
-	std::vector<uint8_t> t(18, 0);
-	t[2] = 2;
-	t[12] = s_w & 0xFF; t[13] = s_w >> 8;
-	t[14] = s_h & 0xFF; t[15] = s_h >> 8;
-	t[16] = 32;
+	std::vector<uint8_t> rows;
+	rows.reserve(bgra.size());
 	for (int y = s_h - 1; y >= 0; --y) {
 		const uint8_t* row = &bgra[static_cast<size_t>(y) * s_w * 4];
-		t.insert(t.end(), row, row + s_w * 4);
+		rows.insert(rows.end(), row, row + s_w * 4);
 	}
-	return t;
-}
-
-std::vector<uint8_t> s_jpeg(const std::vector<uint8_t>& rgb) {
-	jpeg_compress_struct c;
-	jpeg_error_mgr       e;
-	c.err = jpeg_std_error(&e);
-	jpeg_create_compress(&c);
-	unsigned char* out = nullptr;
-	unsigned long  size = 0;
-	jpeg_mem_dest(&c, &out, &size);
-	c.image_width = s_w;
-	c.image_height = s_h;
-	c.input_components = 3;
-	c.in_color_space = JCS_RGB;
-	jpeg_set_defaults(&c);
-	jpeg_set_quality(&c, 90, TRUE);
-	jpeg_start_compress(&c, TRUE);
-	while (c.next_scanline < c.image_height) {
-		JSAMPROW row = const_cast<JSAMPROW>(&rgb[static_cast<size_t>(c.next_scanline) * s_w * 3]);
-		jpeg_write_scanlines(&c, &row, 1);
-	}
-	jpeg_finish_compress(&c);
-	std::vector<uint8_t> v(out, out + size);
-	jpeg_destroy_compress(&c);
-	free(out);
-	return v;
-}
-
-void s_pngWrite(png_structp png, png_bytep data, png_size_t n) {
-	auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-	out->insert(out->end(), data, data + n);
-}
-
-void s_pngFlush(png_structp) {}
-
-std::vector<uint8_t> s_png(const std::vector<uint8_t>& rgb) {
-	std::vector<uint8_t> out;
-	png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-	png_infop   i = png_create_info_struct(p);
-	png_set_write_fn(p, &out, s_pngWrite, s_pngFlush);
-	png_set_IHDR(p, i, s_w, s_h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-	             PNG_FILTER_TYPE_DEFAULT);
-	png_write_info(p, i);
-	for (int y = 0; y < s_h; ++y) {
-		png_write_row(p, &rgb[static_cast<size_t>(y) * s_w * 3]);
-	}
-	png_write_end(p, i);
-	png_destroy_write_struct(&p, &i);
-	return out;
-}
-
-std::vector<uint8_t> s_rawDeflate(const std::vector<uint8_t>& in) {
-	z_stream s;
-	memset(&s, 0, sizeof(s));
-	deflateInit2(&s, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-	std::vector<uint8_t> out(deflateBound(&s, in.size()));
-	s.next_in = const_cast<uint8_t*>(in.data());
-	s.avail_in = static_cast<uInt>(in.size());
-	s.next_out = out.data();
-	s.avail_out = static_cast<uInt>(out.size());
-	deflate(&s, Z_FINISH);
-	out.resize(s.total_out);
-	deflateEnd(&s);
-	return out;
-}
-
-void s_put16(std::vector<uint8_t>& v, uint32_t x) {
-	v.push_back(static_cast<uint8_t>(x));
-	v.push_back(static_cast<uint8_t>(x >> 8));
-}
-
-void s_put32(std::vector<uint8_t>& v, uint32_t x) {
-	s_put16(v, x & 0xFFFF);
-	s_put16(v, x >> 16);
+	return imagefixture::tga(2, s_w, s_h, 32, rows);
 }
 
 struct Member {
 	std::string          name;
 	std::vector<uint8_t> data;
 	bool                 deflate;
-	std::vector<uint8_t> packed;     // filled by s_zip
+	std::vector<uint8_t> packed;     // the bytes as stored in the archive
 };
-
-// A plain single-volume archive of the members.
-std::vector<uint8_t> s_zip(std::vector<Member>& members) {
-	std::vector<uint8_t> z;
-	std::vector<uint32_t> offsets, crcs;
-	for (Member& m : members) {
-		m.packed = m.deflate ? s_rawDeflate(m.data) : m.data;
-		crcs.push_back(static_cast<uint32_t>(crc32(0, m.data.data(), static_cast<uInt>(m.data.size()))));
-		offsets.push_back(static_cast<uint32_t>(z.size()));
-		s_put32(z, 0x04034B50); s_put16(z, 20); s_put16(z, 0); s_put16(z, m.deflate ? 8 : 0);
-		s_put32(z, 0); s_put32(z, crcs.back());
-		s_put32(z, static_cast<uint32_t>(m.packed.size())); s_put32(z, static_cast<uint32_t>(m.data.size()));
-		s_put16(z, static_cast<uint32_t>(m.name.size())); s_put16(z, 0);
-		z.insert(z.end(), m.name.begin(), m.name.end());
-		z.insert(z.end(), m.packed.begin(), m.packed.end());
-	}
-	uint32_t central = static_cast<uint32_t>(z.size());
-	for (size_t k = 0; k < members.size(); ++k) {
-		const Member& m = members[k];
-		s_put32(z, 0x02014B50); s_put16(z, 20); s_put16(z, 20); s_put16(z, 0); s_put16(z, m.deflate ? 8 : 0);
-		s_put32(z, 0); s_put32(z, crcs[k]);
-		s_put32(z, static_cast<uint32_t>(m.packed.size())); s_put32(z, static_cast<uint32_t>(m.data.size()));
-		s_put16(z, static_cast<uint32_t>(m.name.size())); s_put16(z, 0); s_put16(z, 0); s_put16(z, 0);
-		s_put16(z, 0); s_put32(z, 0); s_put32(z, offsets[k]);
-		z.insert(z.end(), m.name.begin(), m.name.end());
-	}
-	uint32_t centralSize = static_cast<uint32_t>(z.size()) - central;
-	s_put32(z, 0x06054B50); s_put16(z, 0); s_put16(z, 0);
-	s_put16(z, static_cast<uint32_t>(members.size())); s_put16(z, static_cast<uint32_t>(members.size()));
-	s_put32(z, centralSize); s_put32(z, central); s_put16(z, 0);
-	return z;
-}
 
 // libjpeg's source over a block in memory, as any direct caller would write it.
 void s_srcNothing(j_decompress_ptr) {}
@@ -224,10 +117,15 @@ struct Fixture {
 		bgra = s_picture();
 		rgb  = s_rgb(bgra);
 		tga  = s_tga(bgra);
-		jpeg = s_jpeg(rgb);
-		png  = s_png(rgb);
+		jpeg = imagefixture::jpeg(s_w, s_h, 3, JCS_RGB, rgb, 90);
+		png  = imagefixture::png(imagefixture::PngSpec(s_w, s_h, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgb));
 		members = {{"Sprites/board.tga", tga, true, {}}, {"title.jpg", jpeg, false, {}}};
-		zip = s_zip(members);
+		std::vector<zipfixture::Member> entries;
+		for (Member& m : members) {
+			m.packed = m.deflate ? zipfixture::rawDeflate(m.data) : m.data;
+			entries.push_back({m.name, m.data, m.deflate});
+		}
+		zip = zipfixture::build(entries).bytes;
 		void* block = malloc(zip.size());
 		memcpy(block, zip.data(), zip.size());
 		if (!fs.initFromMemory(block, static_cast<int64_t>(zip.size()))) {

@@ -47,8 +47,8 @@ bool HSDLAudioDevice::createAudioDevice(HStreamingAudioSource* source, int32_t c
 	desired.size     = 0;
 	desired.callback = sdlAudioCallback;
 	desired.userdata = source;
-	// No obtained specification: SDL converts to what the hardware takes, so
-	// the callback always sees the format asked for.
+	// No "obtained" format is passed: SDL then converts to what the hardware
+	// takes, so the callback always sees the format asked for.
 	if (SDL_OpenAudio(&desired, nullptr) == -1) {
 		SDL_QuitSubSystem(SDL_INIT_AUDIO);
 		return false;
