@@ -10,7 +10,8 @@ static const int DIGIT_W = 16, DIGIT_H = 18;   // on the HUD's 18 px step, insid
 static const int COMMA_W = 10, COMMA_H = 15;   // drawn 3 px below the digits' top
 static const int GLYPH_W = 8, GLYPH_H = 12;    // text font cells, 16 a row from code 16
 static const int TIMER_W = 360, TIMER_H = 18;
-static const int BITE_W = 18;
+// The timer's blink repaints only 10 px past the bar, so a bite must not be wider.
+static const int BITE_W = 10;
 
 // Draws s centred by its ink inside a w-wide canvas, baseline at y.
 static void s_inkCentred(Canvas& c, const std::string& s, double y, const TextStyle& st) {
@@ -259,12 +260,12 @@ static void s_timer(std::vector<GenFile>& out) {
 		cairo_t* cr = c.cr();
 		const double h = TIMER_H;
 		cairo_move_to(cr, 0, 0.5);
-		cairo_line_to(cr, 7, 0.5);
+		cairo_line_to(cr, 4, 0.5);
 		// scalloped bite marks
-		const double bumps[3][3] = { { 3.5, 8.5, 5.0 }, { 6.0, 3.0, 7.0 }, { 4.5, 6.5, 3.5 } };
+		const double bumps[3][3] = { { 2.0, 4.5, 3.0 }, { 3.5, 1.8, 4.0 }, { 2.6, 3.8, 2.0 } };
 		for (int i = 0; i < 3; ++i) {
 			double y0 = i * h / 3, y1 = (i + 1) * h / 3;
-			cairo_curve_to(cr, 7 + bumps[k][i], y0 + 1, 7 + bumps[k][i], y1 - 1, 7, y1 - (i == 2 ? 0.5 : 0));
+			cairo_curve_to(cr, 4 + bumps[k][i], y0 + 1, 4 + bumps[k][i], y1 - 1, 4, y1 - (i == 2 ? 0.5 : 0));
 		}
 		cairo_line_to(cr, 0, h - 0.5);
 		cairo_close_path(cr);
@@ -276,10 +277,10 @@ static void s_timer(std::vector<GenFile>& out) {
 		c.setRgb(body.darker(0.6));
 		cairo_set_line_width(cr, 1);
 		cairo_stroke(cr);
-		// crumbs
-		const double crumbs[3][4] = { { 15, 4, 13, 13 }, { 14, 10, 16, 15 }, { 16, 6, 13, 2 } };
+		// crumbs, inside the picture's last columns
+		const double crumbs[3][4] = { { 8.6, 4, 8.0, 13 }, { 8.2, 10, 8.9, 15 }, { 8.9, 6, 7.8, 2 } };
 		for (int i = 0; i < 2; ++i) {
-			cairo_arc(cr, crumbs[k][2 * i], crumbs[k][2 * i + 1], 1.3, 0, 2 * M_PI);
+			cairo_arc(cr, crumbs[k][2 * i], crumbs[k][2 * i + 1], 0.9, 0, 2 * M_PI);
 			c.setRgb({ 1, 0.8, 0.85 });
 			cairo_fill(cr);
 		}
