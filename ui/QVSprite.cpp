@@ -2,7 +2,14 @@
 
 #include "engine/core/Messages.h"
 #include "engine/core/StringUtils.h"
+#include "engine/image/Image.h"
+#include "engine/image/ImageLoaderProxy.h"
 #include "engine/video/DisplayDevice.h"
+#include "framework/PuzzleGame.h"
+
+#ifndef TX_COMPANY_URL
+#define TX_COMPANY_URL "the maker"
+#endif
 
 H_DEFINE_CLASS(QVSprite, "HObject");
 
@@ -11,6 +18,16 @@ QVSprite::QVSprite() : m_pDisplay(nullptr), m_pSpriteSurface(nullptr) {
 }
 
 QVSprite::~QVSprite() = default;
+
+QVSprite* QVSprite::duplicate(const HObject* other) const {
+	if (!other || !other->isClass(&s_classDescriptor) || !m_pSpriteSurface) {
+		return nullptr;
+	}
+	QVSprite* copy = new QVSprite;
+	copy->m_pDisplay = m_pDisplay;
+	copy->m_pSpriteSurface = m_pDisplay->duplicateSurface(m_pSpriteSurface);
+	return copy;
+}
 
 bool QVSprite::isLoaded() const {
 	return m_pSpriteSurface != nullptr;
@@ -47,6 +64,31 @@ bool QVSprite::createFromImage(H2DDisplayDevice* display, const HImage* image) {
 		m_pSpriteSurface = display ? display->createSurfaceFromImage(image) : nullptr;
 		if (!m_pSpriteSurface) {
 			return false;
+		}
+	}
+	addRef();
+	return true;
+}
+
+bool QVSprite::load(H2DDisplayDevice* display, HFileSystem* fileSystem, const char* name) {
+	if (!m_pSpriteSurface) {
+		m_pDisplay = display;
+		if (!fileSystem) {
+			const char* title = s_pGame ? s_pGame->m_getTitle() : nullptr;
+			showMessageBox(49, "Error",
+						   "%s's read file system was not initialized.  Please report this error to " TX_COMPANY_URL,
+						   title ? title : "The game");
+			return false;
+		}
+		HImageLoaderProxy proxy;
+		if (!name || !proxy.load(fileSystem, name)) {
+			debugPrint("Could not open '%s'", name ? name : "(null)");
+			return false;
+		}
+		if (HImage* image = proxy.getImage()) {
+			m_pSpriteSurface = display ? display->createSurfaceFromImage(image) : nullptr;
+			stringCopy(m_szName, name, NAME_SIZE);
+			proxy.unload();
 		}
 	}
 	addRef();

@@ -9,6 +9,7 @@
 
 class H2DDisplayDevice;
 class H2DSurface;
+class HFileSystem;
 class HImage;
 
 class QVSprite : public HObject {
@@ -18,6 +19,9 @@ public:
 	// Frees nothing: every owner unloads its sprites before they go.
 						~QVSprite() override;
 
+	// A new sprite (the caller's) over a copy of this one's surface when
+	// other is of exactly this class; null otherwise or while unloaded.
+	virtual QVSprite*	duplicate(const HObject* other) const;
 	virtual bool		isLoaded() const;
 	virtual void		drawAt(int x, int y);                       // whole picture, top-left at (x, y)
 	// The display's clipped blended draw with the nine blend parameters as given.
@@ -29,6 +33,10 @@ public:
 	// Takes the display's surface of the image unless one is held already, and
 	// counts one more holder. False, with nothing counted, when no surface came.
 	virtual bool		createFromImage(H2DDisplayDevice* display, const HImage* image);
+	// Reads the picture unless one is held, and counts one more holder.
+	// False, with nothing counted, when there is no file system or the
+	// picture cannot be read.
+	virtual bool		load(H2DDisplayDevice* display, HFileSystem* fileSystem, const char* name);
 	// One holder less; the last one destroys the surface through the display.
 	virtual void		unload();
 	virtual int			getWidth() const;                           // 0 when not loaded
