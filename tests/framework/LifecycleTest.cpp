@@ -1,0 +1,365 @@
+// Start-up, device creation and the two shutdown halves of the framework.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/files/File.h"
+#include "engine/files/StandardFileSystem.h"
+#include "engine/files/ZIPFileSystem.h"
+#include "engine/input/Event.h"
+#include "engine/input/SDLInputDevice.h"
+#include "tests/support/FrameworkHarness.h"
+
+namespace {
+
+typedef std::vector<std::string> Log;
+
+struct FailureCase {
+	const char*					name;
+	FrameworkTestGame::Failure	failAt;
+	bool						loopRuns;
+	Log							releases;
+};
+
+class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
+
+}  // namespace
+
+TEST_P(StartupFailure, ReleasesWhatWasMadeInOrder) {
+	const FailureCase& c = GetParam();
+	FrameworkTestEnv env;
+	FrameworkTestGame game(env.archivePath());
+	game.failAt = c.failAt;
+	game.script.add({mouseMove(5, 5)});
+	::testing::internal::CaptureStdout();
+	game.run("+set c_soundDriver null +set qv_trace 1");
+	const std::string out = ::testing::internal::GetCapturedStdout();
+
+	EXPECT_EQ(c.releases, game.releases);
+	EXPECT_EQ(c.loopRuns, !game.events.empty());
+	EXPECT_EQ(nullptr, game.m_pDisplayDevice);
+	EXPECT_EQ(nullptr, game.m_pInputDevice);
+	EXPECT_EQ(nullptr, game.m_pAudioDevice);
+	EXPECT_EQ(nullptr, game.m_pFileSystem);
+	EXPECT_EQ(nullptr, game.m_pThemeMusic);
+	EXPECT_EQ(nullptr, game.m_pTraceFile);
+	EXPECT_EQ(nullptr, game.m_pLogFileSystem);
+	EXPECT_EQ(nullptr, game.m_cvars.getEngine());
+
+	const std::string trace = readWholeFile(env.workDir() + "/trace.txt");
+	EXPECT_EQ(c.failAt == FrameworkTestGame::FAIL_AUDIO,
+			  trace.find("...Creating audio device\n...***failed to create audio device***\n") != std::string::npos)
+		<< trace;
+	const bool missing = out.find("Missing Resource File") != std::string::npos &&
+						 out.find("Could not load the resource file '" + env.archivePath() + ".missing.orz'") !=
+							 std::string::npos;
+	EXPECT_EQ(c.failAt == FrameworkTestGame::FAIL_MOUNT, missing) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	Lifecycle, StartupFailure,
+	::testing::Values(
+		FailureCase{"none", FrameworkTestGame::FAIL_NONE, true, {"audio", "input", "display", "resources", "cvars"}},
+		FailureCase{"mount", FrameworkTestGame::FAIL_MOUNT, false, {"resources", "cvars"}},
+		FailureCase{"display", FrameworkTestGame::FAIL_DISPLAY, false, {"resources", "cvars"}},
+		FailureCase{"input", FrameworkTestGame::FAIL_INPUT, false, {"display", "resources", "cvars"}},
+		FailureCase{"audio", FrameworkTestGame::FAIL_AUDIO, true, {"input", "display", "resources", "cvars"}}),
+	[](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(Lifecycle, WithoutAudioTheGameRunsSilently) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game(env.archivePath());
+	game.failAt = FrameworkTestGame::FAIL_AUDIO;
+	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	game.m_playSound("click.wav", 128, 0, false);
+	game.m_playThemeMusic(true);
+	EXPECT_FALSE(game.m_bThemeMusicPlaying);
+	EXPECT_FALSE(game.m_loadThemeMusic("theme.ogg", game.m_pFileSystem, 0) && game.m_pThemeMusicData);
+	game.stop();
+}
+
+TEST(Lifecycle, ShutdownHalvesAreSafeTwiceAndOnAGameNeverStarted) {
+	FrameworkTestEnv env;
+	{
+		FrameworkTestGame idle;
+		idle.m_shutdownDevices();
+		idle.m_shutdownServices();
+		idle.m_shutdownDevices();
+		idle.m_shutdownServices();
+		EXPECT_TRUE(idle.releases.empty());
+	}
+	FrameworkTestGame game(env.archivePath());
+	game.run("+set c_soundDriver null +set qv_journal 1");
+	const Log once = game.releases;
+	game.m_shutdownDevices();
+	game.m_shutdownServices();
+	EXPECT_EQ(once, game.releases);
+}
+
+// The game restarts its devices to switch to full screen; a recording
+// under way must carry on through that.
+TEST(Lifecycle, DeviceRestartKeepsTheJournalGrowing) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game(env.archivePath());
+	game.script.add({mouseMove(10, 10)});
+	game.script.add({mouseMove(20, 20)});
+	bool restarted = false;
+	size_t journalAtRestart = 0;
+	game.onFrame = [&](FrameworkTestGame& g) {
+		const bool movedTo10 = std::any_of(g.events.begin(), g.events.end(), [](const HEvent& e) {
+			return e.type == ET_MOUSEMOVE && e.x == 10;
+		});
+		if (restarted || !movedTo10) {
+			return;
+		}
+		restarted = true;
+		journalAtRestart = readWholeFile(env.workDir() + "/journal.bin").size();
+		g.m_shutdownDevices();
+		EXPECT_NE(nullptr, g.m_pJournalFile);
+		ASSERT_TRUE(g.m_createDevices("again", true, false, 1, 640, 480, 2, 16, 22050));
+	};
+	game.run("+set c_soundDriver null +set qv_journal 1");
+	ASSERT_TRUE(restarted);
+	EXPECT_EQ(Log({"audio", "input", "display", "audio", "input", "display", "resources", "cvars"}), game.releases);
+
+	const std::string journal = readWholeFile(env.workDir() + "/journal.bin");
+	EXPECT_GT(journal.size(), journalAtRestart);
+	ASSERT_EQ(0u, journal.size() % HEvent::RECORD_SIZE);
+	bool sawLateMove = false;
+	bool sawQuit = false;
+	for (size_t at = journalAtRestart; at < journal.size(); at += HEvent::RECORD_SIZE) {
+		HEvent e;
+		e.fromRecord(reinterpret_cast<const uint8_t*>(journal.data() + at));
+		sawLateMove = sawLateMove || (e.type == ET_MOUSEMOVE && e.x == 20);
+		sawQuit = sawQuit || e.type == ET_QUIT;
+	}
+	EXPECT_TRUE(sawLateMove);
+	EXPECT_TRUE(sawQuit);
+}
+
+namespace {
+
+int s_sdlPolls = 0;
+
+int s_countingPoll(SDL_Event*) {
+	++s_sdlPolls;
+	return 0;
+}
+
+}  // namespace
+
+TEST(Lifecycle, InputSourceIsListedOnceAfterARestart) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	game.m_destroyInputDevice();
+	ASSERT_TRUE(game.m_createInputDevice());
+	ASSERT_TRUE(game.m_createInputDevice());
+
+	HSDLInputCalls calls = HSDLInputDevice::getSDLCalls();
+	calls.pollEvent = s_countingPoll;
+	HSDLInputDevice::setSDLCalls(&calls);
+	s_sdlPolls = 0;
+	HEvent e;
+	game.m_eventQueue.getNextEvent(e, false);
+	HSDLInputDevice::setSDLCalls(nullptr);
+	EXPECT_EQ(1, s_sdlPolls);
+	game.stop();
+}
+
+TEST(Lifecycle, TraceAndJournalShareOneFolderFileSystem) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game(env.archivePath());
+	game.script.add({keyDown(65, 'a')});
+	bool checked = false;
+	game.onFrame = [&](FrameworkTestGame& g) {
+		if (checked) {
+			return;
+		}
+		checked = true;
+		ASSERT_NE(nullptr, g.m_pLogFileSystem);
+		ASSERT_NE(nullptr, g.m_pTraceFile);
+		ASSERT_NE(nullptr, g.m_pJournalFile);
+		EXPECT_EQ(g.m_pLogFileSystem, g.m_pTraceFile->getOwner());
+		EXPECT_EQ(g.m_pLogFileSystem, g.m_pJournalFile->getOwner());
+		EXPECT_EQ(nullptr, g.m_pDemoFileSystem);
+	};
+	game.run("+set c_soundDriver null +set qv_trace 1 +set qv_journal 1");
+	EXPECT_TRUE(checked);
+	struct stat st;
+	EXPECT_EQ(0, stat((env.workDir() + "/trace.txt").c_str(), &st));
+	EXPECT_EQ(0, stat((env.workDir() + "/journal.bin").c_str(), &st));
+}
+
+TEST(Lifecycle, NoOptionsKeepTheDefaultsAndWriteNoFiles) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start(""));
+	const char* const defaults[][2] = {
+		{"c_soundDriver", "default"}, {"c_dxversion", "0"},     {"qv_trace", "0"}, {"qv_journal", "0"},
+		{"qv_demoFile", ""},          {"qv_spriteCursor", "1"}, {"c_hklm", "0"},
+	};
+	for (const auto& d : defaults) {
+		const char* value = game.m_cvars.getVariableString(d[0]);
+		ASSERT_NE(nullptr, value) << d[0];
+		EXPECT_STREQ(d[1], value) << d[0];
+	}
+	EXPECT_EQ(nullptr, game.m_pLogFileSystem);
+	EXPECT_EQ(nullptr, game.m_pDemoFileSystem);
+	game.stop();
+	struct stat st;
+	EXPECT_NE(0, stat((env.workDir() + "/trace.txt").c_str(), &st));
+	EXPECT_NE(0, stat((env.workDir() + "/journal.bin").c_str(), &st));
+}
+
+TEST(Lifecycle, ADemoThatCannotBeOpenedLeavesLiveInput) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	game.script.add({keyDown(65, 'a')});
+	game.run("+set c_soundDriver null +set qv_demoFile nothere.bin");
+	EXPECT_TRUE(std::any_of(game.events.begin(), game.events.end(),
+							[](const HEvent& e) { return e.type == ET_KEYDOWN && e.character == 'a'; }));
+}
+
+// Without a cvar store every setting reads as empty; nothing is opened.
+TEST(Lifecycle, StartUpWithoutACvarStoreReadsEmptySettings) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	EXPECT_TRUE(game.HPuzzleGame::m_init("+set qv_demoFile demo.bin", ""));
+	EXPECT_EQ(nullptr, game.m_pDemoFile);
+	EXPECT_EQ(nullptr, game.m_pDemoFileSystem);
+	game.stop();
+}
+
+namespace {
+
+struct LinkFlagsCase {
+	const char*	name;
+	Log			keys;
+	bool		links;
+	bool		maker;
+};
+
+class LinkFlags : public ::testing::TestWithParam<LinkFlagsCase> {};
+
+}  // namespace
+
+TEST_P(LinkFlags, FollowTheSettingKeys) {
+	const LinkFlagsCase& c = GetParam();
+	FrameworkTestEnv env;
+	for (const std::string& key : c.keys) {
+		env.setSetting(key, key == "disableLinks" ? "" : "123456789012");
+	}
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start(""));
+	EXPECT_EQ(c.links, game.m_areLinksDisabled());
+	EXPECT_EQ(c.maker, game.m_isMakerLinkDisabled());
+	game.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, LinkFlags,
+						 ::testing::Values(LinkFlagsCase{"none", {}, false, false},
+										   LinkFlagsCase{"emptyDisableLinks", {"disableLinks"}, true, false},
+										   LinkFlagsCase{"longMakerValue", {"disableOrvalisLink"}, false, true},
+										   LinkFlagsCase{"both", {"disableLinks", "disableOrvalisLink"}, true, true},
+										   LinkFlagsCase{"otherKey", {"partnerURL"}, false, false}),
+						 [](const ::testing::TestParamInfo<LinkFlagsCase>& info) {
+							 return std::string(info.param.name);
+						 });
+
+TEST(Lifecycle, DestructorForgetsOnlyItsOwnGame) {
+	FrameworkTestGame first;
+	EXPECT_EQ(&first, s_pGame);
+	{
+		FrameworkTestGame second;
+		EXPECT_EQ(&second, s_pGame);
+	}
+	EXPECT_EQ(nullptr, s_pGame);
+	HPuzzleGame* other = reinterpret_cast<HPuzzleGame*>(&first) + 1;
+	s_pGame = other;
+	{
+		FrameworkTestGame third;
+		s_pGame = other;
+	}
+	EXPECT_EQ(other, s_pGame);
+	s_pGame = nullptr;
+}
+
+// Mounting: archive by the file-name part of the path, from memory or from
+// the file; anything else is a folder.
+namespace {
+
+enum MountKind { MOUNT_ZIP, MOUNT_FOLDER, MOUNT_FAILS };
+
+struct MountCase {
+	const char*	name;
+	const char*	path;        // under the environment's root
+	bool		preload;
+	MountKind	expect;
+};
+
+class Mount : public ::testing::TestWithParam<MountCase> {};
+
+}  // namespace
+
+TEST_P(Mount, PicksTheFileSystemByName) {
+	const MountCase& c = GetParam();
+	FrameworkTestEnv env;
+	mkdir((env.root() + "/x.orz").c_str(), 0700);
+	writeWholeFile(env.root() + "/x.orz/cursor.tga", tgaBytes(2, 2, 1, 2, 3));
+	writeWholeFile(env.root() + "/junk.orz", std::string(300, 'j'));
+	const std::string path = env.root() + "/" + c.path;
+
+	FrameworkTestGame game;
+	::testing::internal::CaptureStdout();
+	const bool mounted = game.m_mountResources(path.c_str(), c.preload);
+	const std::string out = ::testing::internal::GetCapturedStdout();
+
+	EXPECT_EQ(c.expect != MOUNT_FAILS, mounted);
+	EXPECT_EQ(c.expect == MOUNT_FAILS, out.find("Could not load the resource file '" + path + "'") != std::string::npos)
+		<< out;
+	ASSERT_NE(nullptr, game.m_pFileSystem);
+	if (c.expect == MOUNT_ZIP) {
+		EXPECT_NE(nullptr, dynamic_cast<HZIPFileSystem*>(game.m_pFileSystem));
+		EXPECT_TRUE(game.m_pFileSystem->fileExists("config.txt"));
+	} else if (c.expect == MOUNT_FOLDER) {
+		EXPECT_NE(nullptr, dynamic_cast<HStandardFileSystem*>(game.m_pFileSystem));
+		EXPECT_TRUE(game.m_pFileSystem->fileExists("cursor.tga"));
+	}
+	game.m_unmountResources();
+	EXPECT_EQ(nullptr, game.m_pFileSystem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, Mount,
+						 ::testing::Values(MountCase{"preloaded", "kerbon.orz", true, MOUNT_ZIP},
+										   MountCase{"fromPath", "kerbon.orz", false, MOUNT_ZIP},
+										   MountCase{"folder", "res", true, MOUNT_FOLDER},
+										   MountCase{"folderNamedLikeAnArchive", "x.orz/", true, MOUNT_FOLDER},
+										   MountCase{"missingPreloaded", "none.orz", true, MOUNT_FAILS},
+										   MountCase{"missingFromPath", "none.orz", false, MOUNT_FAILS},
+										   MountCase{"notAnArchivePreloaded", "junk.orz", true, MOUNT_FAILS},
+										   MountCase{"notAnArchiveFromPath", "junk.orz", false, MOUNT_FAILS},
+										   MountCase{"aFolderAsArchive", "x.orz", true, MOUNT_FAILS}),
+						 [](const ::testing::TestParamInfo<MountCase>& info) { return std::string(info.param.name); });
+
+// A file of 2 GiB is refused before anything is read or allocated.
+TEST(Lifecycle, PreloadRefusesAnArchiveOfTwoGigabytes) {
+	FrameworkTestEnv env;
+	const std::string path = env.root() + "/huge.orz";
+	FILE* f = fopen(path.c_str(), "wb");
+	ASSERT_NE(nullptr, f);
+	ASSERT_EQ(0, ftruncate(fileno(f), off_t(2048) * 1024 * 1024));
+	fclose(f);
+	FrameworkTestGame game;
+	::testing::internal::CaptureStdout();
+	EXPECT_FALSE(game.m_mountResources(path.c_str(), true));
+	EXPECT_NE(std::string::npos, ::testing::internal::GetCapturedStdout().find("Missing Resource File"));
+	EXPECT_FALSE(game.m_mountResources(nullptr, true));
+	game.m_unmountResources();
+}
