@@ -210,6 +210,9 @@ bool FrameworkTestGame::m_createDisplayDevice(const char* title, bool fullscreen
 		delete device;
 		return false;
 	}
+	// Without a window system SDL draws its own pointer into the frame
+	// buffer; the tests read that buffer, so the pointer stays hidden.
+	SDL_ShowCursor(SDL_DISABLE);
 	m_pDisplayDevice = device;
 	setDisplayDevice(device);
 	if (!m_pattern.getPixels() && m_pattern.allocate(width, height, false)) {

@@ -1,0 +1,351 @@
+// The main loop: who sees an event, when the loop ends, what a frame paints
+// and presents, the software cursor and the seeding of the generator.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/input/KeyCodes.h"
+#include "tests/support/FrameworkHarness.h"
+#include "ui/UIControl.h"
+#include "ui/UIControlDelegate.h"
+
+namespace {
+
+const uint16_t kSentinel = 0xA5A5;
+
+std::vector<HRect> dirtyOf(HPuzzleGame& game) {
+	return std::vector<HRect>(game.m_dirtyRects.getRects(), game.m_dirtyRects.getRects() + game.m_dirtyRects.getCount());
+}
+
+std::string str(const std::vector<HRect>& rects) {
+	std::string s;
+	for (const HRect& r : rects) {
+		s += "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
+			 std::to_string(r.y2) + ")";
+	}
+	return s;
+}
+
+std::vector<HRect> sorted(std::vector<HRect> v) {
+	std::sort(v.begin(), v.end(), [](const HRect& a, const HRect& b) {
+		return std::tie(a.y1, a.x1, a.y2, a.x2) < std::tie(b.y1, b.x1, b.y2, b.x2);
+	});
+	return v;
+}
+
+bool hasEvent(const std::vector<HEvent>& events, int type, int key = -1) {
+	return std::any_of(events.begin(), events.end(),
+					   [&](const HEvent& e) { return e.type == type && (key < 0 || e.key == key); });
+}
+
+// A fixed-size control that takes every press inside it.
+class BoxDelegate : public UIControlDelegate {
+public:
+	void draw(UIControl*, const HRect&) override {}
+	void invalidate(UIControl*) override {}
+	void getSize(int& w, int& h) override {
+		w = 20;
+		h = 20;
+	}
+};
+
+}  // namespace
+
+TEST(MainLoop, AnEventAControlConsumesNeverReachesTheGame) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	UIControl* button = new UIControl(new BoxDelegate);
+	button->setPosition(10, 10);
+	game.m_addControl(button);
+	game.script.add({mouseButton(true, 15, 15)});
+	game.script.add({mouseButton(false, 15, 15)});
+	game.script.add({mouseButton(true, 300, 300)});
+	game.run("+set c_soundDriver null");
+
+	std::vector<HEvent> buttons;
+	for (const HEvent& e : game.events) {
+		if (e.key == KC_LBUTTON) {
+			buttons.push_back(e);
+		}
+	}
+	ASSERT_EQ(1u, buttons.size());
+	EXPECT_EQ(300, buttons[0].x);
+	EXPECT_EQ(ET_KEYDOWN, buttons[0].type);
+}
+
+TEST(MainLoop, AResultOfOneStopsAtOnceWithLaterEventsQueued) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	game.script.add({keyDown(KC_A, 'a'), systemEvent(ET_QUIT), keyDown(KC_B, 'b')});
+	game.script.quitWhenDone = false;
+	game.run("+set c_soundDriver null");
+	ASSERT_FALSE(game.events.empty());
+	EXPECT_EQ(ET_QUIT, game.events.back().type);
+	EXPECT_TRUE(hasEvent(game.events, ET_KEYDOWN, KC_A));
+	EXPECT_FALSE(hasEvent(game.events, ET_KEYDOWN, KC_B));
+	HEvent left;
+	ASSERT_TRUE(game.m_eventQueue.peekEvent(left));
+	EXPECT_EQ(KC_B, left.key);
+}
+
+namespace {
+
+struct InvalidateCase {
+	const char*			name;
+	std::vector<HRect>	invalidated;
+	std::vector<HRect>	painted;      // in any order
+};
+
+class Invalidation : public ::testing::TestWithParam<InvalidateCase> {};
+
+}  // namespace
+
+TEST_P(Invalidation, PaintsAndPresentsExactlyTheClampedRectangles) {
+	const InvalidateCase& c = GetParam();
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 0"));
+	RecordingDisplayDevice* display = game.display();
+	display->fill(kSentinel);
+	display->updates.clear();
+	for (const HRect& r : c.invalidated) {
+		game.m_invalidateRect(r);
+	}
+	game.m_drawFrame(false);
+	game.m_drawCursorInDirtyRects();
+	game.m_presentFrame();
+
+	EXPECT_EQ(str(sorted(c.painted)), str(sorted(game.painted)));
+	std::vector<HRect> presented;
+	for (const auto& update : display->updates) {
+		presented.insert(presented.end(), update.begin(), update.end());
+	}
+	EXPECT_EQ(str(sorted(game.painted)), str(sorted(presented)));
+	EXPECT_EQ(0, game.m_dirtyRects.getCount());
+
+	for (int y = 0; y < 480; y += 3) {
+		for (int x = 0; x < 640; x += 3) {
+			const bool inside = std::any_of(c.painted.begin(), c.painted.end(), [&](const HRect& r) {
+				return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
+			});
+			const uint16_t expect = inside ? FrameworkTestGame::patternAt(x, y) : kSentinel;
+			ASSERT_EQ(expect, display->pixel(x, y)) << x << "," << y;
+		}
+	}
+	game.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	MainLoop, Invalidation,
+	::testing::Values(
+		InvalidateCase{"inside", {HRect(10, 20, 30, 40)}, {HRect(10, 20, 30, 40)}},
+		InvalidateCase{"partlyOffTopLeft", {HRect(-10, -5, 20, 25)}, {HRect(0, 0, 20, 25)}},
+		InvalidateCase{"partlyOffBottomRight", {HRect(630, 470, 700, 900)}, {HRect(630, 470, 640, 480)}},
+		InvalidateCase{"whollyOffRight", {HRect(700, 10, 800, 20)}, {}},
+		InvalidateCase{"whollyOffAbove", {HRect(10, -50, 20, -10)}, {}},
+		InvalidateCase{"touchingMerged", {HRect(10, 10, 20, 20), HRect(20, 10, 30, 20)}, {HRect(10, 10, 30, 20)}},
+		InvalidateCase{"apartKept",
+					   {HRect(10, 10, 20, 20), HRect(100, 100, 110, 120)},
+					   {HRect(10, 10, 20, 20), HRect(100, 100, 110, 120)}},
+		InvalidateCase{"wholeScreen", {HRect(-1, -1, 641, 481)}, {HRect(0, 0, 640, 480)}}),
+	[](const ::testing::TestParamInfo<InvalidateCase>& info) { return std::string(info.param.name); });
+
+TEST(MainLoop, CursorMoveDirtiesOneUnionRectangle) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	game.script.add({mouseMove(100, 100)});
+	game.script.add({mouseMove(103, 104)});
+	std::vector<std::vector<HRect>> frames;
+	game.onFrame = [&](FrameworkTestGame& g) {
+		if (g.m_dirtyRects.getCount() > 0) {
+			frames.push_back(dirtyOf(g));
+		}
+	};
+	game.run("+set c_soundDriver null +set qv_spriteCursor 1");
+	ASSERT_GE(frames.size(), 2u);
+	const int s = FrameworkTestGame::CURSOR_SIZE;
+	EXPECT_EQ(str({HRect(100, 100, 103 + s, 104 + s)}), str(frames.back()));
+}
+
+TEST(MainLoop, SoftwareCursorIsDrawnOnlyWhereTheFrameIsRepainted) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 1"));
+	game.m_eventQueue.postEvent(mouseMove(200, 150));
+	HEvent e;
+	ASSERT_TRUE(game.m_eventQueue.getNextEvent(e, false));
+	game.m_handleSystemEvent(&e);
+	game.m_drawFrame(false);
+	game.m_drawCursorInDirtyRects();
+	game.m_presentFrame();
+	RecordingDisplayDevice* display = game.display();
+	EXPECT_EQ(0xFFFF, display->pixel(200, 150));
+	EXPECT_EQ(0xFFFF, display->pixel(207, 157));
+	EXPECT_EQ(FrameworkTestGame::patternAt(199, 150), display->pixel(199, 150));
+	EXPECT_EQ(FrameworkTestGame::patternAt(3, 3), display->pixel(3, 3));
+	EXPECT_EQ(0, display->lastShowCursor);
+	EXPECT_EQ(200, game.m_lastCursorPos[0]);
+
+	// Beyond the screen the system pointer comes back and nothing is drawn.
+	game.m_eventQueue.postEvent(mouseMove(700, 10));
+	ASSERT_TRUE(game.m_eventQueue.getNextEvent(e, false));
+	game.m_handleSystemEvent(&e);
+	game.m_invalidateAll();
+	game.m_drawFrame(false);
+	game.m_drawCursorInDirtyRects();
+	game.m_presentFrame();
+	EXPECT_EQ(1, display->lastShowCursor);
+	EXPECT_EQ(FrameworkTestGame::patternAt(200, 150), display->pixel(200, 150));
+	game.stop();
+}
+
+TEST(MainLoop, WithoutTheSpriteCursorMovesDirtyNothing) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 0"));
+	HEvent move = mouseMove(50, 60);
+	game.m_handleSystemEvent(&move);
+	EXPECT_EQ(0, game.m_dirtyRects.getCount());
+	game.stop();
+}
+
+namespace {
+
+struct SystemEventCase {
+	const char*	name;
+	HEvent		event;
+	bool		wholeScreenDirty;
+	bool		active;
+	bool		minimised;
+};
+
+class SystemEvents : public ::testing::TestWithParam<SystemEventCase> {};
+
+}  // namespace
+
+TEST_P(SystemEvents, SetTheFlagsAndDirtyAsTheyShould) {
+	const SystemEventCase& c = GetParam();
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	game.m_bActive = !c.active;
+	HEvent e = c.event;
+	EXPECT_FALSE(game.m_handleSystemEvent(&e));
+	EXPECT_EQ(c.wholeScreenDirty ? str({HRect(0, 0, 640, 480)}) : std::string(), str(dirtyOf(game)));
+	if (c.event.type == ET_ACTIVATE) {
+		EXPECT_EQ(c.active, game.m_bActive);
+	}
+	EXPECT_EQ(c.minimised, game.m_bMinimized);
+	game.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	MainLoop, SystemEvents,
+	::testing::Values(SystemEventCase{"focusGained", systemEvent(ET_ACTIVATE, 1), false, true, false},
+					  SystemEventCase{"focusLost", systemEvent(ET_ACTIVATE, 0), true, false, false},
+					  SystemEventCase{"paint", systemEvent(ET_PAINT), true, false, false},
+					  SystemEventCase{"minimised", systemEvent(ET_WINDOW_MINIMIZED, 1), false, false, true},
+					  SystemEventCase{"restored", systemEvent(ET_WINDOW_MINIMIZED, 0), false, false, false}),
+	[](const ::testing::TestParamInfo<SystemEventCase>& info) { return std::string(info.param.name); });
+
+TEST(MainLoop, MinimisedWindowPaintsNothingAndEmptyFramesStillEnd) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	game.m_drawFrame(false);
+	EXPECT_EQ(1, game.afterPaints);
+	EXPECT_TRUE(game.painted.empty());
+
+	game.m_bMinimized = true;
+	game.m_invalidateAll();
+	game.m_drawFrame(false);
+	EXPECT_EQ(1, game.afterPaints);
+	EXPECT_TRUE(game.painted.empty());
+
+	game.m_bMinimized = false;
+	game.m_drawFrame(true);
+	EXPECT_EQ(2, game.afterPaints);
+	ASSERT_EQ(1u, game.painted.size());
+	EXPECT_TRUE(game.paintedInDialog[0]);
+	game.stop();
+}
+
+TEST(MainLoop, FirstNonzeroEventTimeSeedsTheGeneratorOnce) {
+	FrameworkTestEnv env(0);
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	game.m_eventQueue.postEvent(keyDown(KC_A, 'a'));
+	env.clock.set(1234);
+	game.m_eventQueue.postEvent(keyDown(KC_B, 'b'));
+	env.clock.set(5000);
+	game.m_eventQueue.postEvent(keyDown(KC_C, 'c'));
+	game.m_eventQueue.postEvent(systemEvent(ET_QUIT));
+	EXPECT_EQ(1, game.m_runMainLoop());
+	ASSERT_GE(game.events.size(), 4u);
+	EXPECT_EQ(0u, game.events[0].time.getTime64());
+	EXPECT_EQ(5000u, game.m_now.getTime64());
+	EXPECT_TRUE(game.m_bRngSeeded);
+	EXPECT_EQ(1234u, game.m_rng.getSeed());
+	game.stop();
+}
+
+// The journal of a run, played back as a demo, gives the game the same
+// events and the same seed.
+TEST(MainLoop, JournalReplayedAsDemoGivesTheSameEventsAndSeed) {
+	FrameworkTestEnv env(500);
+	std::vector<HEvent> recorded;
+	uint32_t recordedSeed = 0;
+	{
+		FrameworkTestGame game;
+		game.script.setClock(&env.clock);
+		game.script.add({mouseMove(10, 20), keyDown(KC_A, 'a')}, 700);
+		game.script.add({mouseButton(true, 30, 40), mouseButton(false, 30, 40)}, 910);
+		game.script.add({keyDown(KC_SPACE, ' ')}, 1500);
+		game.run("+set c_soundDriver null +set qv_journal 1");
+		recorded = game.events;
+		recordedSeed = game.m_rng.getSeed();
+	}
+	writeWholeFile(env.workDir() + "/demo.bin", readWholeFile(env.workDir() + "/journal.bin"));
+	env.clock.set(90000);
+	FrameworkTestGame replay;
+	replay.script.quitWhenDone = false;
+	replay.run("+set c_soundDriver null +set qv_demoFile demo.bin");
+
+	auto filtered = [](const std::vector<HEvent>& events) {
+		std::vector<std::string> out;
+		for (const HEvent& e : events) {
+			out.push_back(std::to_string(e.type) + "@" + std::to_string(e.time.getTime64()) + ":" +
+						  std::to_string(e.key) + "," + std::to_string(e.x) + "," + std::to_string(e.y));
+		}
+		return out;
+	};
+	EXPECT_EQ(filtered(recorded), filtered(replay.events));
+	const auto firstTimed = std::find_if(recorded.begin(), recorded.end(),
+										 [](const HEvent& e) { return e.time.getTime64() != 0; });
+	ASSERT_NE(recorded.end(), firstTimed);
+	EXPECT_EQ(firstTimed->time.getLow(), recordedSeed);
+	EXPECT_TRUE(hasEvent(recorded, ET_KEYDOWN, KC_SPACE));
+	EXPECT_EQ(recordedSeed, replay.m_rng.getSeed());
+}
+
+// After a failed restart the loop goes on without devices.
+TEST(MainLoop, WithoutDevicesTheLoopSkipsEveryDeviceCall) {
+	FrameworkTestEnv env;
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 1"));
+	game.m_shutdownDevices();
+	game.script.add({systemEvent(ET_ACTIVATE, 0), systemEvent(ET_ACTIVATE, 1), mouseMove(5, 5),
+					 systemEvent(ET_PAINT)});
+	game.m_invalidateRect(HRect(0, 0, 10, 10));
+	game.m_invalidateCursor();
+	EXPECT_EQ(0, game.m_dirtyRects.getCount());
+	EXPECT_FALSE(game.m_toggleFullscreen());
+	EXPECT_FALSE(game.m_canDraw());
+	EXPECT_EQ(1, game.m_runMainLoop());
+	EXPECT_TRUE(hasEvent(game.events, ET_PAINT));
+	EXPECT_TRUE(game.painted.empty());
+	game.stop();
+}
