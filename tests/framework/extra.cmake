@@ -1,0 +1,3 @@
+# The framework tests make their theme music with libvorbisenc.
+pkg_check_modules(TX_FRAMEWORK_VORBISENC REQUIRED vorbisenc)
+target_link_libraries(${t} PRIVATE ${TX_FRAMEWORK_VORBISENC_LINK_LIBRARIES})
