@@ -52,7 +52,9 @@ public:
 struct TestPicture {
 	QVSprite	sprite;
 
-	~TestPicture() {
+	~TestPicture() { release(); }
+	// Before the display that made the surface goes.
+	void release() {
 		while (sprite.isLoaded()) {
 			sprite.unload();
 		}
