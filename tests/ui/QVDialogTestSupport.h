@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/image/Image.h"
+#include "engine/input/EventSource.h"
 #include "engine/video/Blend.h"
 #include "engine/video/SurfaceFromImage.h"
 #include "tests/video/TestDisplay.h"
@@ -92,4 +94,11 @@ public:
 		QVDialog::invalidate(rect);
 	}
 	std::vector<HRect>	invalidated;
+};
+
+// Polled when the queue runs dry, that is after each pass has been presented.
+class ScreenProbe : public HEventSource {
+public:
+	void poll(HEventQueue*) override { look(); }
+	std::function<void()> look;
 };
