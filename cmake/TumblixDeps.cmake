@@ -49,6 +49,22 @@ execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --static --libs-only-l sdl
   OUTPUT_VARIABLE TX_SDL_STATIC_LIBS OUTPUT_STRIP_TRAILING_WHITESPACE)
 separate_arguments(TX_SDL_STATIC_LIBS)
 list(REMOVE_ITEM TX_SDL_STATIC_LIBS -lSDL)
+# SDL's text-mode driver, libcaca, and the terminal libraries under it ship as
+# static archives too: linked in, they leave the static program needing only
+# the X client, ALSA and PulseAudio libraries (which have no static archives).
+tx_static_archive(TX_CACA_A    caca)
+tx_static_archive(TX_SLANG_A   slang)
+tx_static_archive(TX_NCURSES_A ncursesw)
+tx_static_archive(TX_TINFO_A   tinfo)
+set(_tx_sdl_static)
+foreach(l ${TX_SDL_STATIC_LIBS})
+  if(l STREQUAL "-lcaca")
+    list(APPEND _tx_sdl_static ${TX_CACA_A} ${TX_SLANG_A} ${TX_NCURSES_A} ${TX_TINFO_A} ${TX_Z_A})
+  else()
+    list(APPEND _tx_sdl_static ${l})
+  endif()
+endforeach()
+set(TX_SDL_STATIC_LIBS ${_tx_sdl_static})
 
 add_library(tx_deps_static INTERFACE)
 target_link_libraries(tx_deps_static INTERFACE

@@ -17,6 +17,7 @@ static const char* const kCompany          = "Orvalis";
 static const char* const kProduct          = "Tumblix";
 static const char* const kWindowTitle      = "Tumblix(1.53.00)";
 static const char* const kDefaultResources = "kerbon.orz";
+static const char* const kSplashSample     = "splash.ogg";
 
 // The largest picture of the game is a 640 x 480 screen at 4 bytes a pixel
 // (1.2 MB); a picture claiming more than this is refused before it is
@@ -63,8 +64,10 @@ Zorbin::Zorbin()
       m_font( nullptr ),
       m_debugSequence( 0 )
 {
+    // Zeroed whole: each entry is stored as it is, name padding included.
     for ( ZBHighScore& entry : m_highScores )
     {
+        memset( &entry, 0, sizeof( entry ) );
         entry.m_marker = ZBHighScore::MARKER;
         stringCopy( entry.m_name, "nobody", sizeof( entry.m_name ) );
         entry.m_score = 0;
@@ -130,6 +133,24 @@ void Zorbin::m_runBenchmark()
            elapsed * 0.01 );
 }
 
+int32_t Zorbin::m_startSplash()
+{
+    int32_t voice = -1;
+    m_soundManager.playSound( &voice, kSplashSample, 0, 192, 0, false );
+    return voice;
+}
+
+void Zorbin::m_stopSplash( int32_t voice )
+{
+    // The unload waits for a mix under way, so the audio thread never reads
+    // the sample's memory after it is freed.
+    if ( voice != -1 )
+    {
+        m_soundManager.stopVoice( voice );
+        m_soundManager.unloadSample( kSplashSample );
+    }
+}
+
 bool Zorbin::m_init( const char* commandLine, const char* resourceDir )
 {
     m_cvars.setVariable( "companyName", kCompany, 0 );
@@ -181,19 +202,10 @@ bool Zorbin::m_init( const char* commandLine, const char* resourceDir )
         m_runBenchmark();
     }
 
-    int32_t splashVoice = -1;
-    m_soundManager.playSound( &splashVoice, "splash.ogg", 0, 192, 0, false );
-
+    const int32_t splashVoice = m_startSplash();
     logPrint( "...loading assets\n" );
     const bool loaded = m_loadAssets();
-
-    // The unload waits for a mix under way, so the audio thread never reads
-    // the sample's memory after it is freed.
-    if ( splashVoice != -1 )
-    {
-        m_soundManager.stopVoice( splashVoice );
-        m_soundManager.unloadSample( "splash.ogg" );
-    }
+    m_stopSplash( splashVoice );
     if ( !loaded )
     {
         return false;
@@ -279,8 +291,10 @@ void Zorbin::toggleFullscreen()
     m_shutdownDevices();
     if ( !m_createGameDevices( !previous ) )
     {
-        // Back to the mode that worked a moment ago.
-        m_shutdownDevices();
+        // Back to the mode that worked a moment ago. Only the devices that
+        // the failed attempt made go: the game's own part is released already,
+        // and a second unload would count its pictures below zero.
+        HPuzzleGame::m_shutdownDevices();
         m_settings.m_fullscreen = previous ? 1 : 0;
         if ( !m_createGameDevices( previous ) )
         {

@@ -62,6 +62,8 @@ public:
     bool                m_isSoundDriverOn();                // the cvar "c_soundDriver" is not "null"
     bool                m_createGameDevices( bool fullscreen );
     void                m_runBenchmark();
+    int32_t             m_startSplash();                    // the splash's voice, or -1
+    void                m_stopSplash( int32_t voice );      // stops it and frees its sample
 
     // The HUD areas the game repaints when their numbers change.
     static const HRect  s_scoreRect;

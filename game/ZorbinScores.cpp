@@ -40,6 +40,14 @@ static void s_highScoreKey( char* key, int size, int index )
     stringFormat( key, size, "HS:%d", index );
 }
 
+// Zero-filled first, so a shorter name leaves nothing of the one before in
+// the stored record.
+static void s_setName( ZBHighScore& entry, const char* name )
+{
+    memset( entry.m_name, 0, sizeof( entry.m_name ) );
+    stringCopy( entry.m_name, name, sizeof( entry.m_name ) );
+}
+
 static bool s_openStore( HCvarManager* owner )
 {
     return getSystemRegistry()->open( owner, kCompany, kProduct );
@@ -95,13 +103,13 @@ void Zorbin::m_loadHighScores( bool reset )
 
         ZBHighScore scratch;
         scratch.m_marker = ZBHighScore::MARKER;
-        stringCopy( scratch.m_name, "nobody", sizeof( scratch.m_name ) );
+        s_setName( scratch, "nobody" );
         scratch.m_score = 0;
         scratch.m_level = 1;
         int length      = 0;
         if ( reset || !store->getValue( key, &scratch, sizeof( scratch ), &length ) )
         {
-            stringCopy( entry.m_name, kDefaultNames[i], sizeof( entry.m_name ) );
+            s_setName( entry, kDefaultNames[i] );
             continue;
         }
         if ( length == static_cast<int>( sizeof( ZBHighScore ) ) && readInt32LE( &scratch.m_marker ) == ZBHighScore::MARKER )

@@ -197,6 +197,17 @@ void FrameworkTestGame::m_afterPaint() {
 	}
 }
 
+RecordingDisplayDevice* RecordingDisplayDevice::create(HCvarManager* owner, const char* title, bool fullscreen,
+													   int flag, int width, int height) {
+	RecordingDisplayDevice* device = new RecordingDisplayDevice(owner);
+	if (!device->initScreen(width, height, title, fullscreen, flag)) {
+		delete device;
+		return nullptr;
+	}
+	setDisplayDevice(device);
+	return device;
+}
+
 bool FrameworkTestGame::m_createDisplayDevice(const char* title, bool fullscreen, int flag, int width,
 											  int height) {
 	if (failAt == FAIL_DISPLAY) {

@@ -60,6 +60,9 @@ private:
 class RecordingDisplayDevice : public HSDL2DDisplayDevice {
 public:
 	explicit			RecordingDisplayDevice(HCvarManager* owner) : HSDL2DDisplayDevice(owner) {}
+	// A device with its screen open, made the current display; null when the screen cannot open.
+	static RecordingDisplayDevice*	create(HCvarManager* owner, const char* title, bool fullscreen, int flag,
+										   int width, int height);
 
 	H2DMemorySurface*	createSurfaceFromImage(const HImage* image) override;
 	void				destroySurface(H2DSurface* surface) override;
