@@ -34,13 +34,13 @@ const int s_w = 640, s_h = 480;
 // A screen-like picture: soft gradients, a few flat panels and some grain,
 // as blue, green, red, alpha bytes, top row first.
 std::vector<uint8_t> s_picture() {
-	std::mt19937 rng(5);
+	std::mt19937         rng(5);
 	std::vector<uint8_t> p(static_cast<size_t>(s_w) * s_h * 4);
 	for (int y = 0; y < s_h; ++y) {
 		for (int x = 0; x < s_w; ++x) {
 			uint8_t* q = &p[(static_cast<size_t>(y) * s_w + x) * 4];
-			bool panel = (x / 80 + y / 60) % 5 == 0;
-			int grain = static_cast<int>(rng() % 9) - 4;
+			bool     panel = (x / 80 + y / 60) % 5 == 0;
+			int      grain = static_cast<int>(rng() % 9) - 4;
 			q[0] = static_cast<uint8_t>(panel ? 40 : (x * 255 / s_w + grain) & 0xFF);
 			q[1] = static_cast<uint8_t>(panel ? 200 : (y * 255 / s_h + grain) & 0xFF);
 			q[2] = static_cast<uint8_t>(panel ? 90 : ((x + y) * 128 / s_w + 60) & 0xFF);
@@ -75,14 +75,15 @@ struct Member {
 	std::string          name;
 	std::vector<uint8_t> data;
 	bool                 deflate;
-	std::vector<uint8_t> packed;     // the bytes as stored in the archive
+	std::vector<uint8_t> packed; // the bytes as stored in the archive
 };
 
 // libjpeg's source over a block in memory, as any direct caller would write it.
-void s_srcNothing(j_decompress_ptr) {}
+void s_srcNothing(j_decompress_ptr) {
+}
 
 boolean s_srcFill(j_decompress_ptr c) {
-	static const JOCTET eoi[2] = {0xFF, JPEG_EOI};
+	static const JOCTET eoi[2] = { 0xFF, JPEG_EOI };
 	c->src->next_input_byte = eoi;
 	c->src->bytes_in_buffer = 2;
 	return TRUE;
@@ -115,15 +116,15 @@ struct Fixture {
 
 	Fixture() {
 		bgra = s_picture();
-		rgb  = s_rgb(bgra);
-		tga  = s_tga(bgra);
+		rgb = s_rgb(bgra);
+		tga = s_tga(bgra);
 		jpeg = imagefixture::jpeg(s_w, s_h, 3, JCS_RGB, rgb, 90);
-		png  = imagefixture::png(imagefixture::PngSpec(s_w, s_h, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgb));
-		members = {{"Sprites/board.tga", tga, true, {}}, {"title.jpg", jpeg, false, {}}};
+		png = imagefixture::png(imagefixture::PngSpec(s_w, s_h, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgb));
+		members = { { "Sprites/board.tga", tga, true, {} }, { "title.jpg", jpeg, false, {} } };
 		std::vector<zipfixture::Member> entries;
 		for (Member& m : members) {
 			m.packed = m.deflate ? zipfixture::rawDeflate(m.data) : m.data;
-			entries.push_back({m.name, m.data, m.deflate});
+			entries.push_back({ m.name, m.data, m.deflate });
 		}
 		zip = zipfixture::build(entries).bytes;
 		void* block = malloc(zip.size());
@@ -142,7 +143,7 @@ Fixture* s_fx = nullptr;
 
 void BM_ArchiveOurs(benchmark::State& state, const char* name, size_t expected) {
 	for (auto _ : state) {
-		HFile* file = s_fx->fs.openFileForRead(name);
+		HFile*  file = s_fx->fs.openFileForRead(name);
 		int32_t n = file ? file->read(s_fx->out.data(), file->getSize()) : -1;
 		if (file) {
 			file->close();
@@ -161,11 +162,11 @@ void BM_ArchiveZlibInflate(benchmark::State& state, const Member* m) {
 		z_stream s;
 		memset(&s, 0, sizeof(s));
 		inflateInit2(&s, -MAX_WBITS);
-		s.next_in   = const_cast<uint8_t*>(m->packed.data());
-		s.avail_in  = static_cast<uInt>(m->packed.size());
-		s.next_out  = s_fx->out.data();
+		s.next_in = const_cast<uint8_t*>(m->packed.data());
+		s.avail_in = static_cast<uInt>(m->packed.size());
+		s.next_out = s_fx->out.data();
 		s.avail_out = static_cast<uInt>(s_fx->out.size());
-		int r = inflate(&s, Z_FINISH);
+		int   r = inflate(&s, Z_FINISH);
 		uLong crc = crc32(0, s_fx->out.data(), static_cast<uInt>(s.total_out));
 		inflateEnd(&s);
 		if (r != Z_STREAM_END || s.total_out != m->data.size()) {
@@ -186,8 +187,7 @@ void BM_ArchiveMemcpyCrc(benchmark::State& state, const Member* m) {
 	state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * m->data.size()));
 }
 
-template <class Loader>
-void BM_LoaderOurs(benchmark::State& state, const std::vector<uint8_t>* file) {
+template <class Loader> void BM_LoaderOurs(benchmark::State& state, const std::vector<uint8_t>* file) {
 	for (auto _ : state) {
 		Loader loader;
 		if (!loader.loadFromMemory(file->data(), file->size(), "bench")) {
@@ -207,13 +207,13 @@ void BM_JpegDirect(benchmark::State& state) {
 		jpeg_source_mgr        src;
 		c.err = jpeg_std_error(&e);
 		jpeg_create_decompress(&c);
-		src.next_input_byte   = s_fx->jpeg.data();
-		src.bytes_in_buffer   = s_fx->jpeg.size();
-		src.init_source       = s_srcNothing;
+		src.next_input_byte = s_fx->jpeg.data();
+		src.bytes_in_buffer = s_fx->jpeg.size();
+		src.init_source = s_srcNothing;
 		src.fill_input_buffer = s_srcFill;
-		src.skip_input_data   = s_srcSkip;
+		src.skip_input_data = s_srcSkip;
 		src.resync_to_restart = jpeg_resync_to_restart;
-		src.term_source       = s_srcNothing;
+		src.term_source = s_srcNothing;
 		c.src = &src;
 		jpeg_read_header(&c, TRUE);
 		c.out_color_space = JCS_RGB;
@@ -237,7 +237,7 @@ void BM_PngDirect(benchmark::State& state) {
 	for (auto _ : state) {
 		png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
 		png_infop   i = png_create_info_struct(p);
-		PngReader   r = {s_fx->png.data(), 0};
+		PngReader   r = { s_fx->png.data(), 0 };
 		png_set_read_fn(p, &r, s_pngRead);
 		png_read_info(p, i);
 		for (int y = 0; y < s_h; ++y) {
@@ -278,15 +278,15 @@ public:
 	}
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
 	Fixture fixture;
 	s_fx = &fixture;
-	const Member* tgaMember  = &fixture.members[0];
+	const Member* tgaMember = &fixture.members[0];
 	const Member* jpegMember = &fixture.members[1];
 	std::printf("picture %dx%d: TGA %zu bytes (deflated %zu), JPEG %zu bytes, PNG %zu bytes\n", s_w, s_h,
-	            fixture.tga.size(), tgaMember->packed.size(), fixture.jpeg.size(), fixture.png.size());
+				fixture.tga.size(), tgaMember->packed.size(), fixture.jpeg.size(), fixture.png.size());
 
 	struct Pair {
 		const char* what;
@@ -294,11 +294,11 @@ int main(int argc, char** argv) {
 		const char* peer;
 	};
 	const Pair pairs[] = {
-		{"deflated member, read whole", "member/deflated/HZIPFile::read", "member/deflated/zlib inflate+crc32"},
-		{"stored member, read whole", "member/stored/HZIPFile::read", "member/stored/memcpy+crc32"},
-		{"JPEG 640x480", "picture/jpeg/HJPGLoader", "picture/jpeg/libjpeg"},
-		{"PNG 640x480", "picture/png/HPNGLoader", "picture/png/libpng"},
-		{"TGA 640x480x32", "picture/tga/HTGALoader", "picture/tga/plain copy"},
+		{ "deflated member, read whole", "member/deflated/HZIPFile::read", "member/deflated/zlib inflate+crc32" },
+		{ "stored member, read whole", "member/stored/HZIPFile::read", "member/stored/memcpy+crc32" },
+		{ "JPEG 640x480", "picture/jpeg/HJPGLoader", "picture/jpeg/libjpeg" },
+		{ "PNG 640x480", "picture/png/HPNGLoader", "picture/png/libpng" },
+		{ "TGA 640x480x32", "picture/tga/HTGALoader", "picture/tga/plain copy" },
 	};
 	benchmark::RegisterBenchmark(pairs[0].ours, BM_ArchiveOurs, "sprites/BOARD.tga", tgaMember->data.size());
 	benchmark::RegisterBenchmark(pairs[0].peer, BM_ArchiveZlibInflate, tgaMember);
@@ -317,8 +317,8 @@ int main(int argc, char** argv) {
 	for (const Pair& p : pairs) {
 		auto a = reporter.seconds.find(p.ours), b = reporter.seconds.find(p.peer);
 		if (a != reporter.seconds.end() && b != reporter.seconds.end()) {
-			std::printf("%-28s ours %8.3f ms, direct %8.3f ms, ratio %.2f\n", p.what, a->second * 1e3,
-			            b->second * 1e3, a->second / b->second);
+			std::printf("%-28s ours %8.3f ms, direct %8.3f ms, ratio %.2f\n", p.what, a->second * 1e3, b->second * 1e3,
+						a->second / b->second);
 		}
 	}
 	benchmark::Shutdown();

@@ -26,22 +26,22 @@
 
 namespace {
 
-const int    s_rate         = 22050;
-const int    s_chunkFrames  = 1024;
-const int    s_chunkBytes   = s_chunkFrames * 4;
+const int    s_rate = 22050;
+const int    s_chunkFrames = 1024;
+const int    s_chunkBytes = s_chunkFrames * 4;
 const double s_chunksPerSec = double(s_rate) / s_chunkFrames;
 
 std::string archivePath(const char* argv0) {
-	char self[4096];
+	char          self[4096];
 	const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-	std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv0);
+	std::string   dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv0);
 	dir = dir.substr(0, dir.find_last_of('/'));
 	return dir + "/../Resources/kerbon.orz";
 }
 
 std::vector<uint8_t> readMember(HZIPFileSystem& fs, const char* name) {
 	std::vector<uint8_t> bytes;
-	HFile* f = fs.openFileForRead(name);
+	HFile*               f = fs.openFileForRead(name);
 	if (f) {
 		bytes.resize(static_cast<size_t>(f->getSize()));
 		f->read(bytes.data(), f->getSize());
@@ -58,9 +58,9 @@ std::vector<double> measure(const std::vector<std::function<void()>>& chunks) {
 	std::vector<double> best(chunks.size(), 1e30);
 	for (int round = 0; round < 7; ++round) {
 		for (size_t k = 0; k < chunks.size(); ++k) {
-			long count = 0;
+			long                    count = 0;
 			const clock::time_point start = clock::now();
-			double seconds = 0;
+			double                  seconds = 0;
 			do {
 				chunks[k]();
 				++count;
@@ -85,43 +85,48 @@ size_t memRead(void* to, size_t size, size_t count, void* src) {
 	return n / size;
 }
 int memSeek(void* src, ogg_int64_t offset, int whence) {
-	Memory*    m    = static_cast<Memory*>(src);
+	Memory*    m = static_cast<Memory*>(src);
 	const long size = static_cast<long>(m->bytes->size());
-	const long to   = (whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<long>(m->pos) : size) + static_cast<long>(offset);
+	const long to = (whence == SEEK_SET           ? 0
+							 : whence == SEEK_CUR ? static_cast<long>(m->pos)
+												  : size) +
+			static_cast<long>(offset);
 	if (to < 0 || to > size) {
 		return -1;
 	}
 	m->pos = static_cast<size_t>(to);
 	return 0;
 }
-long memTell(void* src) { return static_cast<long>(static_cast<Memory*>(src)->pos); }
+long memTell(void* src) {
+	return static_cast<long>(static_cast<Memory*>(src)->pos);
+}
 
 // One voice for the SDL peer: the sample as 16-bit stereo, looping.
 struct PeerVoice {
 	std::vector<uint8_t> stereo;
 	size_t               pos = 0;
-	void mixInto(uint8_t* out, int bytes, int volume) {
-		while (bytes > 0) {
-			const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(bytes), stereo.size() - pos));
-			SDL_MixAudio(out, stereo.data() + pos, static_cast<Uint32>(n), volume);
-			out += n;
-			bytes -= n;
-			pos = (pos + static_cast<size_t>(n)) % stereo.size();
-		}
+	void                 mixInto(uint8_t* out, int bytes, int volume) {
+						while (bytes > 0) {
+							const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(bytes), stereo.size() - pos));
+							SDL_MixAudio(out, stereo.data() + pos, static_cast<Uint32>(n), volume);
+							out += n;
+							bytes -= n;
+							pos = (pos + static_cast<size_t>(n)) % stereo.size();
+        }
 	}
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
 	const std::string path = argc > 1 ? argv[1] : archivePath(argv[0]);
-	HZIPFileSystem fs;
+	HZIPFileSystem    fs;
 	if (!fs.init(path.c_str())) {
 		std::fprintf(stderr, "bench_audio: no resource archive at %s (build the 'resources' target)\n", path.c_str());
 		return 1;
 	}
-	const char* names[8] = {"burst.wav", "splash.ogg", "levelup.ogg", "gameover.ogg", "candycane.ogg",
-							"klaxon.ogg", "guiclick.wav", "onemoretogo.ogg"};
+	const char*                     names[8] = { "burst.wav",     "splash.ogg", "levelup.ogg",  "gameover.ogg",
+												 "candycane.ogg", "klaxon.ogg", "guiclick.wav", "onemoretogo.ogg" };
 	HAudioMixerStreamingAudioSource mixer;
 	mixer.init(2, 16, s_rate);
 	HSoundManager manager;
@@ -144,31 +149,32 @@ int main(int argc, char** argv) {
 	}
 
 	const std::vector<uint8_t> theme = readMember(fs, "theme.ogg");
-	HOggVorbisAudioStream music;
+	HOggVorbisAudioStream      music;
 	music.open();
 	if (!music.setStream(theme.data(), static_cast<int32_t>(theme.size()), 16, s_rate, 66016)) {
 		std::fprintf(stderr, "bench_audio: theme.ogg does not decode\n");
 		return 1;
 	}
-	Memory         memory{&theme, 0};
+	Memory         memory{ &theme, 0 };
 	OggVorbis_File bare;
-	ov_callbacks   callbacks{memRead, memSeek, nullptr, memTell};
+	ov_callbacks   callbacks{ memRead, memSeek, nullptr, memTell };
 	if (ov_open_callbacks(&memory, &bare, nullptr, 0, callbacks) < 0) {
 		return 1;
 	}
 	std::vector<uint8_t> out(s_chunkBytes), work(s_chunkBytes);
-	auto bareDecode = [&](uint8_t* to) {
-		int filled = 0, section = 0;
-		while (filled < s_chunkBytes) {
-			const long n = ov_read(&bare, reinterpret_cast<char*>(to + filled), s_chunkBytes - filled, 0, 2, 1, &section);
-			if (n > 0) {
-				filled += static_cast<int>(n);
-			} else if (n == 0) {
-				ov_pcm_seek(&bare, 66016);
-			} else {
-				break;
-			}
-		}
+	auto                 bareDecode = [&](uint8_t* to) {
+        int filled = 0, section = 0;
+        while (filled < s_chunkBytes) {
+            const long n =
+                    ov_read(&bare, reinterpret_cast<char*>(to + filled), s_chunkBytes - filled, 0, 2, 1, &section);
+            if (n > 0) {
+                filled += static_cast<int>(n);
+            } else if (n == 0) {
+                ov_pcm_seek(&bare, 66016);
+            } else {
+                break;
+            }
+        }
 	};
 	auto ourVoices = [&] { mixer.readNextChunk(out.data(), s_chunkBytes); };
 	auto sdlVoices = [&] {
@@ -189,17 +195,18 @@ int main(int argc, char** argv) {
 	auto bareMusic = [&] { bareDecode(work.data()); };
 
 	std::printf("one second of %d Hz 16-bit stereo in %d-frame requests; best of 7 rounds\n", s_rate, s_chunkFrames);
-	std::vector<double> voices = measure({ourVoices, sdlVoices});
-	std::printf("8 voices:          ours %8.0f ns/s | SDL_MixAudio x8 %8.0f ns/s, ours %.2fx as fast\n",
-				voices[0], voices[1], voices[1] / voices[0]);
+	std::vector<double> voices = measure({ ourVoices, sdlVoices });
+	std::printf("8 voices:          ours %8.0f ns/s | SDL_MixAudio x8 %8.0f ns/s, ours %.2fx as fast\n", voices[0],
+				voices[1], voices[1] / voices[0]);
 	mixer.setMusicStream(nullptr, &music, 63);
-	std::vector<double> all = measure({ourVoices, sdlAll});
-	std::printf("8 voices + music:  ours %8.0f ns/s (%.3f%% of one core) | ov_read + SDL_MixAudio x9 %8.0f ns/s, ours %.2fx as fast\n",
+	std::vector<double> all = measure({ ourVoices, sdlAll });
+	std::printf("8 voices + music:  ours %8.0f ns/s (%.3f%% of one core) | ov_read + SDL_MixAudio x9 %8.0f ns/s, ours "
+				"%.2fx as fast\n",
 				all[0], all[0] / 1e7, all[1], all[1] / all[0]);
 	mixer.clearMusicStream();
-	std::vector<double> decode = measure({ourMusic, bareMusic});
-	std::printf("music decode:      ours %8.0f ns/s | bare ov_read loop %8.0f ns/s, ours/bare time %.3f\n",
-				decode[0], decode[1], decode[0] / decode[1]);
+	std::vector<double> decode = measure({ ourMusic, bareMusic });
+	std::printf("music decode:      ours %8.0f ns/s | bare ov_read loop %8.0f ns/s, ours/bare time %.3f\n", decode[0],
+				decode[1], decode[0] / decode[1]);
 	std::printf("mixing alone (8 voices + music, decode excluded): ours %.0f ns/s vs SDL %.0f ns/s\n",
 				all[0] - decode[0], all[1] - decode[1]);
 

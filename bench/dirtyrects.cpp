@@ -13,18 +13,18 @@
 
 namespace {
 
-using Frame = std::vector<HRect>;   // (x1, y1, x2, y2)
+using Frame = std::vector<HRect>; // (x1, y1, x2, y2)
 using Trace = std::vector<Frame>;
 
 // A slide of one board row or column, the score and level digits, the timer
 // bar, score pop-ups drifting up, and the software cursor moving.
 Trace s_gameTrace() {
 	std::mt19937 rng(7);
-	const int bx = 200, by = 40, cell = 56;
-	Trace trace;
-	int cursorX = 300, cursorY = 200;
+	const int    bx = 200, by = 40, cell = 56;
+	Trace        trace;
+	int          cursorX = 300, cursorY = 200;
 	for (int f = 0; f < 1000; ++f) {
-		Frame fr;
+		Frame     fr;
 		const int line = int(rng() % 6);
 		for (int i = 0; i < 6; ++i) {
 			if (f % 2) {
@@ -34,16 +34,16 @@ Trace s_gameTrace() {
 			}
 		}
 		for (int d = 0; d < 8; ++d) {
-			fr.push_back(HRect(20 + d * 14, 100, 34 + d * 14, 120));   // score digits
+			fr.push_back(HRect(20 + d * 14, 100, 34 + d * 14, 120)); // score digits
 		}
 		for (int d = 0; d < 2; ++d) {
-			fr.push_back(HRect(20 + d * 14, 150, 34 + d * 14, 170));   // bursts to go
+			fr.push_back(HRect(20 + d * 14, 150, 34 + d * 14, 170)); // bursts to go
 		}
-		fr.push_back(HRect(20, 200, 20 + 160 - (f % 160), 212));      // timer bar
+		fr.push_back(HRect(20, 200, 20 + 160 - (f % 160), 212)); // timer bar
 		for (int p = 0; p < 3; ++p) {
 			const int px = bx + 30 + p * 100, py = by + 300 - (f * 2 + p * 40) % 280;
-			fr.push_back(HRect(px, py + 2, px + 60, py + 26));            // where it was
-			fr.push_back(HRect(px, py, px + 60, py + 24));                // where it is
+			fr.push_back(HRect(px, py + 2, px + 60, py + 26)); // where it was
+			fr.push_back(HRect(px, py, px + 60, py + 24));     // where it is
 		}
 		const int nx = cursorX + int(rng() % 9) - 4, ny = cursorY + int(rng() % 9) - 4;
 		fr.push_back(HRect(cursorX, cursorY, cursorX + 32, cursorY + 32));
@@ -60,7 +60,7 @@ Trace s_gameTrace() {
 // and a last rectangle covers everything.
 Trace s_adversarialTrace() {
 	std::mt19937 rng(11);
-	Trace trace;
+	Trace        trace;
 	for (int f = 0; f < 20; ++f) {
 		Frame fr;
 		for (int i = 0; i < 511; ++i) {
@@ -93,9 +93,9 @@ size_t s_rectCount(const Trace& t) {
 }
 
 void BM_DirtyRectList(benchmark::State& state) {
-	const Trace& trace = s_trace(int(state.range(0)));
+	const Trace&   trace = s_trace(int(state.range(0)));
 	HDirtyRectList list;
-	int64_t area = 0;
+	int64_t        area = 0;
 	for (auto _ : state) {
 		area = 0;
 		for (const Frame& f : trace) {
@@ -108,13 +108,14 @@ void BM_DirtyRectList(benchmark::State& state) {
 		}
 	}
 	state.counters["area_per_frame"] = double(area) / double(trace.size());
-	state.counters["rects_per_s"] = benchmark::Counter(double(s_rectCount(trace)), benchmark::Counter::kIsIterationInvariantRate);
+	state.counters["rects_per_s"] =
+			benchmark::Counter(double(s_rectCount(trace)), benchmark::Counter::kIsIterationInvariantRate);
 	state.SetLabel(state.range(0) == 0 ? "game frames" : "adversarial");
 }
 
 void BM_PixmanRegion(benchmark::State& state) {
 	const Trace& trace = s_trace(int(state.range(0)));
-	int64_t area = 0;
+	int64_t      area = 0;
 	for (auto _ : state) {
 		area = 0;
 		for (const Frame& f : trace) {
@@ -123,7 +124,7 @@ void BM_PixmanRegion(benchmark::State& state) {
 			for (const HRect& r : f) {
 				pixman_region32_union_rect(&region, &region, r.x1, r.y1, unsigned(r.x2 - r.x1), unsigned(r.y2 - r.y1));
 			}
-			int n = 0;
+			int                   n = 0;
 			const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &n);
 			for (int i = 0; i < n; ++i) {
 				area += int64_t(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
@@ -132,11 +133,12 @@ void BM_PixmanRegion(benchmark::State& state) {
 		}
 	}
 	state.counters["area_per_frame"] = double(area) / double(trace.size());
-	state.counters["rects_per_s"] = benchmark::Counter(double(s_rectCount(trace)), benchmark::Counter::kIsIterationInvariantRate);
+	state.counters["rects_per_s"] =
+			benchmark::Counter(double(s_rectCount(trace)), benchmark::Counter::kIsIterationInvariantRate);
 	state.SetLabel(state.range(0) == 0 ? "game frames" : "adversarial");
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_DirtyRectList)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PixmanRegion)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

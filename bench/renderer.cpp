@@ -33,8 +33,8 @@ public:
 		getScreenSurface().attachPixels(static_cast<uint16_t*>(screen->pixels), screen->w, screen->h, screen->pitch);
 		initScreen(screen->w, screen->h, "bench", false, 0);
 	}
-	void shutdownScreen() override {}
-	void clear(const Vec3&) override {}
+	void              shutdownScreen() override {}
+	void              clear(const Vec3&) override {}
 	H2DMemorySurface* createSurfaceFromImage(const HImage*) override {
 		H2DMemorySurface* s = m_pNext;
 		m_pNext = nullptr;
@@ -66,16 +66,16 @@ uint8_t discAlpha(int x, int y, int cw, int ch) {
 // 565 for SDL's opaque and fade blits, 32-bit RGBA for SDL's alpha blits,
 // premultiplied a8r8g8b8 for pixman.
 struct Picture {
-	int						w = 0, h = 0;
-	std::vector<uint16_t>	rgb565;
-	std::vector<uint8_t>	alpha;
-	std::vector<uint32_t>	rgba, premultiplied;
-	H2DMemorySurface*		withAlpha = nullptr;
-	H2DMemorySurface*		opaque = nullptr;
-	SDL_Surface*			sdl565 = nullptr;
-	SDL_Surface*			sdlRGBA = nullptr;
-	pixman_image_t*			pixman = nullptr;
-	double					share[3] = {};   // of alpha 0, 255 and between
+	int                   w = 0, h = 0;
+	std::vector<uint16_t> rgb565;
+	std::vector<uint8_t>  alpha;
+	std::vector<uint32_t> rgba, premultiplied;
+	H2DMemorySurface*     withAlpha = nullptr;
+	H2DMemorySurface*     opaque = nullptr;
+	SDL_Surface*          sdl565 = nullptr;
+	SDL_Surface*          sdlRGBA = nullptr;
+	pixman_image_t*       pixman = nullptr;
+	double                share[3] = {}; // of alpha 0, 255 and between
 };
 
 Picture makePicture(int w, int h, int cw, int ch, bool translucent, std::mt19937& rng) {
@@ -90,27 +90,29 @@ Picture makePicture(int w, int h, int cw, int ch, bool translucent, std::mt19937
 	p.premultiplied.resize(size_t(w) * h);
 	for (int y = 0; y < h; ++y) {
 		for (int x = 0; x < w; ++x) {
-			const int i = y * w + x;
-			const uint8_t r = uint8_t(x * 7 + y), g = uint8_t(y * 5 + (x >> 2)), b = uint8_t((x ^ y) * 3);
-			const uint8_t a = translucent ? uint8_t(1 + rng() % 254) : discAlpha(x, y, cw, ch);
+			const int      i = y * w + x;
+			const uint8_t  r = uint8_t(x * 7 + y), g = uint8_t(y * 5 + (x >> 2)), b = uint8_t((x ^ y) * 3);
+			const uint8_t  a = translucent ? uint8_t(1 + rng() % 254) : discAlpha(x, y, cw, ch);
 			const uint16_t px = uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 			p.withAlpha->getPixels()[i] = px;
 			p.withAlpha->getAlpha()[i] = a;
 			p.opaque->getPixels()[i] = px;
 			p.rgba[i] = uint32_t(r) << 24 | uint32_t(g) << 16 | uint32_t(b) << 8 | a;
-			p.premultiplied[i] = uint32_t(a) << 24 | uint32_t(r * a / 255) << 16 | uint32_t(g * a / 255) << 8 | uint32_t(b * a / 255);
+			p.premultiplied[i] = uint32_t(a) << 24 | uint32_t(r * a / 255) << 16 | uint32_t(g * a / 255) << 8 |
+					uint32_t(b * a / 255);
 			p.share[a == 0 ? 0 : a == 255 ? 1 : 2] += 1.0 / (w * h);
 		}
 	}
 	p.sdl565 = SDL_CreateRGBSurfaceFrom(p.opaque->getPixels(), w, h, 16, w * 2, 0xF800, 0x07E0, 0x001F, 0);
-	p.sdlRGBA = SDL_CreateRGBSurfaceFrom(p.rgba.data(), w, h, 32, w * 4, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
+	p.sdlRGBA =
+			SDL_CreateRGBSurfaceFrom(p.rgba.data(), w, h, 32, w * 4, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
 	p.pixman = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, p.premultiplied.data(), w * 4);
 	return p;
 }
 
 struct Peer {
-	std::string				name;
-	std::function<void()>	frame;
+	std::string           name;
+	std::function<void()> frame;
 };
 
 const char* s_onlyKind = nullptr;
@@ -118,8 +120,8 @@ const char* s_onlyKind = nullptr;
 // Runs ours and every peer in turn, seven rounds of at least 50 ms each, so
 // that all of them meet the same load of the machine; the best rate of each
 // counts, in Mpixel/s.
-void report(const char* kind, const char* picture, const std::function<void()>& ours,
-			const std::vector<Peer>& peers, double pixelsPerFrame) {
+void report(const char* kind, const char* picture, const std::function<void()>& ours, const std::vector<Peer>& peers,
+			double pixelsPerFrame) {
 	if (s_onlyKind && !std::strstr(kind, s_onlyKind)) {
 		return;
 	}
@@ -131,9 +133,9 @@ void report(const char* kind, const char* picture, const std::function<void()>& 
 	std::vector<double> best(frames.size(), 0.0);
 	for (int round = 0; round < 7; ++round) {
 		for (size_t k = 0; k < frames.size(); ++k) {
-			long count = 0;
+			long                    count = 0;
 			const clock::time_point start = clock::now();
-			double seconds = 0;
+			double                  seconds = 0;
 			do {
 				(*frames[k])();
 				++count;
@@ -166,7 +168,7 @@ std::vector<SDL_Rect> placesFor(const Picture& p) {
 	return places;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
 	s_onlyKind = argc > 1 ? argv[1] : nullptr;
@@ -184,29 +186,31 @@ int main(int argc, char** argv) {
 	}
 	const SDL_PixelFormat* f = screen->format;
 	setPixelFormat(8 - f->Rloss, 8 - f->Gloss, 8 - f->Bloss, f->Rshift, f->Gshift, f->Bshift);
-	BenchDisplay display(screen);
+	BenchDisplay    display(screen);
 	pixman_image_t* pixmanScreen = pixman_image_create_bits(PIXMAN_r5g6b5, screen->w, screen->h,
 															static_cast<uint32_t*>(screen->pixels), screen->pitch);
 
 	std::mt19937 rng(1);
 	struct Size {
-		const char*	name;
-		int			w, h;
+		const char* name;
+		int         w, h;
 	};
-	const Size sizes[] = { { "100 tiles of 42x42", 42, 42 }, { "arena 420x420", 420, 420 }, { "screen 640x480", 640, 480 } };
+	const Size sizes[] = { { "100 tiles of 42x42", 42, 42 },
+						   { "arena 420x420", 420, 420 },
+						   { "screen 640x480", 640, 480 } };
 
 	char driver[32] = "?";
 	SDL_VideoDriverName(driver, sizeof driver);
-	std::printf("SDL video driver %s, screen %dx%d, %d bits, masks %04x %04x %04x\n", driver,
-				screen->w, screen->h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask);
+	std::printf("SDL video driver %s, screen %dx%d, %d bits, masks %04x %04x %04x\n", driver, screen->w, screen->h,
+				f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask);
 
 	std::vector<Picture> pictures;
 	for (bool translucent : { false, true }) {
 		for (const Size& size : sizes) {
-			Picture p = makePicture(size.w, size.h, 42, 42, translucent, rng);
+			Picture                     p = makePicture(size.w, size.h, 42, 42, translucent, rng);
 			const std::vector<SDL_Rect> places = placesFor(p);
-			const double pixels = double(places.size()) * p.w * p.h;
-			std::string label = std::string(size.name) + (translucent ? ", all translucent" : "");
+			const double                pixels = double(places.size()) * p.w * p.h;
+			std::string                 label = std::string(size.name) + (translucent ? ", all translucent" : "");
 			if (!translucent) {
 				char mix[64];
 				std::snprintf(mix, sizeof mix, " (alpha 0 %.0f%%, 255 %.0f%%)", p.share[0] * 100, p.share[1] * 100);
@@ -214,11 +218,12 @@ int main(int argc, char** argv) {
 			}
 
 			const HRect whole(0, 0, p.w, p.h);
-			auto oursOver = [&]() {
-				for (const SDL_Rect& r : places) {
-					display.drawSurfaceBlended(HRect(r.x, r.y, r.x + p.w, r.y + p.h), whole, p.withAlpha, 2, 1, 0, 255, 3, 1, 0, 255, 0);
-				}
-				display.getDirtyRectList().clear();
+			auto        oursOver = [&]() {
+                for (const SDL_Rect& r : places) {
+                    display.drawSurfaceBlended(HRect(r.x, r.y, r.x + p.w, r.y + p.h), whole, p.withAlpha, 2, 1, 0, 255,
+													  3, 1, 0, 255, 0);
+                }
+                display.getDirtyRectList().clear();
 			};
 			auto sdlBlit = [&](SDL_Surface* s) {
 				return [&places, s, screen]() {
@@ -244,7 +249,8 @@ int main(int argc, char** argv) {
 					}
 				};
 				SDL_SetAlpha(p.sdl565, 0, 255);
-				report("opaque copy", label.c_str(), oursCopy, { { "SDL 565", sdlBlit(p.sdl565) }, { "memcpy", copyBound } }, pixels);
+				report("opaque copy", label.c_str(), oursCopy,
+					   { { "SDL 565", sdlBlit(p.sdl565) }, { "memcpy", copyBound } }, pixels);
 			}
 
 			SDL_Surface* rgba = p.sdlRGBA;
@@ -257,12 +263,15 @@ int main(int argc, char** argv) {
 			SDL_SetAlpha(display32Rle, SDL_SRCALPHA | SDL_RLEACCEL, 255);
 			auto pixmanOver = [&]() {
 				for (const SDL_Rect& r : places) {
-					pixman_image_composite32(PIXMAN_OP_OVER, p.pixman, nullptr, pixmanScreen, 0, 0, 0, 0, r.x, r.y, p.w, p.h);
+					pixman_image_composite32(PIXMAN_OP_OVER, p.pixman, nullptr, pixmanScreen, 0, 0, 0, 0, r.x, r.y, p.w,
+											 p.h);
 				}
 			};
 			report("alpha over", label.c_str(), oursOver,
-				   { { "SDL RGBA", sdlBlit(rgba) }, { "SDL RGBA+RLE", sdlBlit(rgbaRle) },
-					 { "SDL DisplayFormatAlpha", sdlBlit(display32) }, { "SDL DisplayFormatAlpha+RLE", sdlBlit(display32Rle) },
+				   { { "SDL RGBA", sdlBlit(rgba) },
+					 { "SDL RGBA+RLE", sdlBlit(rgbaRle) },
+					 { "SDL DisplayFormatAlpha", sdlBlit(display32) },
+					 { "SDL DisplayFormatAlpha+RLE", sdlBlit(display32Rle) },
 					 { "pixman OVER", pixmanOver } },
 				   pixels);
 			SDL_FreeSurface(rgbaRle);
@@ -272,7 +281,8 @@ int main(int argc, char** argv) {
 			if (!translucent) {
 				auto oursFade = [&]() {
 					for (const SDL_Rect& r : places) {
-						display.drawSurfaceBlended(HRect(r.x, r.y, r.x + p.w, r.y + p.h), whole, p.opaque, 4, 1, 0, 100, 5, 1, 0, 255, 0);
+						display.drawSurfaceBlended(HRect(r.x, r.y, r.x + p.w, r.y + p.h), whole, p.opaque, 4, 1, 0, 100,
+												   5, 1, 0, 255, 0);
 					}
 					display.getDirtyRectList().clear();
 				};
@@ -284,17 +294,17 @@ int main(int argc, char** argv) {
 	}
 
 	// 40 glyphs of 8 x 12 from a sheet of 16 x 6 cells with glyph-like alpha.
-	Picture sheet = makePicture(16 * 8, 6 * 12, 8, 12, false, rng);
+	Picture  sheet = makePicture(16 * 8, 6 * 12, 8, 12, false, rng);
 	QVSprite sprite;
 	display.m_pNext = sheet.withAlpha;
 	sprite.createFromImage(&display, nullptr);
-	HFont* font = display.createFont(&sprite, 8, 12);
-	const char text[] = "The quick brown fox jumps over 40 glyphs";
+	HFont*      font = display.createFont(&sprite, 8, 12);
+	const char  text[] = "The quick brown fox jumps over 40 glyphs";
 	const HRect clip(0, 0, SCREEN_W, SCREEN_H);
-	const Vec4 white(1, 1, 1, 1);
-	auto oursText = [&]() {
-		display.drawText(text, 100, 200, clip, 0, font, white);
-		display.getDirtyRectList().clear();
+	const Vec4  white(1, 1, 1, 1);
+	auto        oursText = [&]() {
+        display.drawText(text, 100, 200, clip, 0, font, white);
+        display.getDirtyRectList().clear();
 	};
 	SDL_SetAlpha(sheet.sdlRGBA, SDL_SRCALPHA, 255);
 	SDL_Surface* sheet32 = SDL_DisplayFormatAlpha(sheet.sdlRGBA);
@@ -303,8 +313,8 @@ int main(int argc, char** argv) {
 		return [&, s]() {
 			for (int i = 0; text[i]; ++i) {
 				const int c = text[i];
-				SDL_Rect from = { Sint16((c % 16) * 8), Sint16((c / 16 - 1) * 12), 8, 12 };
-				SDL_Rect to = { Sint16(100 + i * 8), 200, 8, 12 };
+				SDL_Rect  from = { Sint16((c % 16) * 8), Sint16((c / 16 - 1) * 12), 8, 12 };
+				SDL_Rect  to = { Sint16(100 + i * 8), 200, 8, 12 };
 				SDL_BlitSurface(s, &from, screen, &to);
 			}
 		};

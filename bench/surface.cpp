@@ -21,17 +21,17 @@
 namespace {
 
 struct Peer {
-	std::string				name;
-	std::function<void()>	run;
+	std::string           name;
+	std::function<void()> run;
 };
 
 // Best of several rounds, in Mpixel/s.
 double s_rate(const std::function<void()>& run, double pixels) {
 	double best = 0;
 	for (int round = 0; round < 7; ++round) {
-		int reps = 0;
+		int        reps = 0;
 		const auto start = std::chrono::steady_clock::now();
-		double seconds = 0;
+		double     seconds = 0;
 		do {
 			run();
 			++reps;
@@ -77,8 +77,8 @@ HImage* s_picture(int w, int h, bool keyed, std::mt19937& rng) {
 
 // The same pixels as an SDL surface of bytes B, G, R, A.
 SDL_Surface* s_sdlCopy(const HImage* image) {
-	SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, image->getWidth(), image->getHeight(), 32,
-										  0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+	SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, image->getWidth(), image->getHeight(), 32, 0x00FF0000,
+										  0x0000FF00, 0x000000FF, 0xFF000000);
 	for (int y = 0; y < image->getHeight(); ++y) {
 		std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, image->getPixels() + y * image->getRowBytes(),
 					size_t(image->getRowBytes()));
@@ -86,7 +86,7 @@ SDL_Surface* s_sdlCopy(const HImage* image) {
 	return s;
 }
 
-}  // namespace
+} // namespace
 
 int main() {
 	HSDL2DDisplayDevice* device = HSDL2DDisplayDevice::create(640, 480, "bench", false, 0, nullptr);
@@ -95,23 +95,23 @@ int main() {
 		return 1;
 	}
 	SDL_PixelFormat* screen = device->getSDLScreen()->format;
-	char driver[32] = "?";
+	char             driver[32] = "?";
 	SDL_VideoDriverName(driver, sizeof driver);
 	std::printf("SDL video driver %s, screen masks %04x %04x %04x\n", driver, screen->Rmask, screen->Gmask,
 				screen->Bmask);
 
 	std::mt19937 rng(7);
 	struct Case {
-		const char*	label;
-		int			w, h, count;
-		bool		keyed;
+		const char* label;
+		int         w, h, count;
+		bool        keyed;
 	};
 	const Case cases[] = {
 		{ "640x480 opaque screen picture", 640, 480, 1, false },
 		{ "40 keyed 96x96 sprites with alpha rim", 96, 96, 40, true },
 	};
 	for (const Case& c : cases) {
-		std::vector<HImage*> images;
+		std::vector<HImage*>      images;
 		std::vector<SDL_Surface*> copies;
 		for (int i = 0; i < c.count; ++i) {
 			images.push_back(s_picture(c.w, c.h, c.keyed, rng));

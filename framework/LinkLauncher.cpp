@@ -6,7 +6,7 @@ namespace {
 
 HLinkLaunchFn s_launch = launchBrowser;
 
-}  // namespace
+} // namespace
 
 void launchLink(const char* url) {
 	s_launch(url);

@@ -4,6 +4,6 @@
 
 typedef void (*HLinkLaunchFn)(const char* url);
 
-void			launchLink(const char* url);        // the browser launcher never returns
-void			setLinkLauncher(HLinkLaunchFn fn);  // null restores the browser launcher
-HLinkLaunchFn	getLinkLauncher();
+void          launchLink(const char* url);       // the browser launcher never returns
+void          setLinkLauncher(HLinkLaunchFn fn); // null restores the browser launcher
+HLinkLaunchFn getLinkLauncher();

@@ -28,36 +28,15 @@ HStandardFileSystem* s_openCurrentFolder() {
 	return fs;
 }
 
-}  // namespace
+} // namespace
 
 HPuzzleGame::HPuzzleGame()
-	: m_loadingBarPos{0, 0},
-	  m_stateTop(-1),
-	  m_bLinksDisabled(false),
-	  m_bMakerLinkDisabled(false),
-	  m_pDisplayDevice(nullptr),
-	  m_pAudioDevice(nullptr),
-	  m_pInputDevice(nullptr),
-	  m_pFileSystem(nullptr),
-	  m_bMinimized(false),
-	  m_bPaused(false),
-	  m_bActive(false),
-	  m_musicVolume(0.25f),
-	  m_musicChannel(0),
-	  m_pauseCount(0),
-	  m_rng(),
-	  m_bRngSeeded(false),
-	  m_pLogFileSystem(nullptr),
-	  m_pTraceFile(nullptr),
-	  m_pDemoFileSystem(nullptr),
-	  m_pJournalFile(nullptr),
-	  m_pDemoFile(nullptr),
-	  m_pThemeMusic(nullptr),
-	  m_pThemeMusicData(nullptr),
-	  m_bThemeMusicPlaying(false),
-	  m_bCursorVisible(true),
-	  m_lastCursorPos{0, 0},
-	  m_loadingBarDrawn(0, 0, 0, 0) {
+	: m_loadingBarPos{ 0, 0 }, m_stateTop(-1), m_bLinksDisabled(false), m_bMakerLinkDisabled(false),
+	  m_pDisplayDevice(nullptr), m_pAudioDevice(nullptr), m_pInputDevice(nullptr), m_pFileSystem(nullptr),
+	  m_bMinimized(false), m_bPaused(false), m_bActive(false), m_musicVolume(0.25f), m_musicChannel(0), m_pauseCount(0),
+	  m_rng(), m_bRngSeeded(false), m_pLogFileSystem(nullptr), m_pTraceFile(nullptr), m_pDemoFileSystem(nullptr),
+	  m_pJournalFile(nullptr), m_pDemoFile(nullptr), m_pThemeMusic(nullptr), m_pThemeMusicData(nullptr),
+	  m_bThemeMusicPlaying(false), m_bCursorVisible(true), m_lastCursorPos{ 0, 0 }, m_loadingBarDrawn(0, 0, 0, 0) {
 	memset(m_states, -1, sizeof(m_states));
 	m_dirtyRects.clear();
 	m_rng.seed(0);
@@ -126,12 +105,13 @@ bool HPuzzleGame::m_init(const char* commandLine, const char* resourceDir) {
 	}
 
 	HSystemRegistry* registry = getSystemRegistry();
-	if (!registry || !registry->open(&m_cvars, s_cvarText(m_cvars, "companyName"), s_cvarText(m_cvars, "productName"))) {
+	if (!registry ||
+		!registry->open(&m_cvars, s_cvarText(m_cvars, "companyName"), s_cvarText(m_cvars, "productName"))) {
 		return true;
 	}
 	// Only the keys' presence counts; an empty value disables as well.
 	uint8_t value[8];
-	int length = 0;
+	int     length = 0;
 	if (registry->getValue("disableLinks", value, sizeof(value), &length)) {
 		m_bLinksDisabled = true;
 	}
@@ -185,7 +165,7 @@ void HPuzzleGame::m_closeRecordingFiles() {
 void HPuzzleGame::m_shutdownServices() {
 	m_uiManager.destroyAllControls();
 	m_unmountResources();
-	m_closeRecordingFiles();    // nothing left when the run closed them
+	m_closeRecordingFiles(); // nothing left when the run closed them
 	if (m_pTraceFile) {
 		setLogFile(nullptr);
 		m_pTraceFile->close();

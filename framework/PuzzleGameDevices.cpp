@@ -54,7 +54,7 @@ bool s_namesArchive(const char* path) {
 	return strstr(slash ? slash + 1 : path, ".orz") != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool HPuzzleGame::m_createDevices(const char* title, bool, bool fullscreen, int flag, int width, int height,
 								  int channels, int bits, int rate) {

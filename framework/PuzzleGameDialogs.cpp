@@ -13,7 +13,7 @@ int HPuzzleGame::m_messageBox(int x, int y, int okDelayMs, const char* backgroun
 	QVMessageDialog dialog;
 	dialog.setup(m_pDisplayDevice, m_pFileSystem, x, y, okDelayMs, background, ok, okLit, cancel, cancelLit);
 	const intptr_t closedBy = dialog.runModal(this, m_pDisplayDevice, &m_eventQueue, okDelayMs, this);
-	int result = MBR_NONE;
+	int            result = MBR_NONE;
 	if (closedBy == intptr_t(&dialog.getOkButton())) {
 		result = MBR_OK;
 	} else if (closedBy == DR_CANCELLED) {

@@ -10,13 +10,13 @@ int32_t s_clamp(int32_t v, int32_t lo, int32_t hi) {
 	return v < lo ? lo : v > hi ? hi : v;
 }
 
-}  // namespace
+} // namespace
 
 int HPuzzleGame::m_runMainLoop() {
 	uint8_t result = 0;
 	m_invalidateAll();
 	for (;;) {
-		HEvent event;
+		HEvent     event;
 		const bool block = m_bPaused || !m_needsContinuousUpdate();
 		while (m_eventQueue.getNextEvent(event, block)) {
 			m_now = event.time;
@@ -45,45 +45,43 @@ int HPuzzleGame::m_runMainLoop() {
 // skipped then.
 bool HPuzzleGame::m_handleSystemEvent(HEvent* event) {
 	switch (event->type) {
-	case ET_ACTIVATE:
-		if (event->data != 0) {
-			if (m_pDisplayDevice) {
-				m_pDisplayDevice->onActivate();
+		case ET_ACTIVATE:
+			if (event->data != 0) {
+				if (m_pDisplayDevice) {
+					m_pDisplayDevice->onActivate();
+				}
+				if (m_pInputDevice) {
+					m_pInputDevice->onActivate();
+				}
+				m_setActive(true);
+			} else {
+				if (m_pDisplayDevice) {
+					m_pDisplayDevice->onDeactivate();
+				}
+				if (m_pInputDevice) {
+					m_pInputDevice->onDeactivate();
+				}
+				m_setActive(false);
+				m_invalidateAll();
 			}
-			if (m_pInputDevice) {
-				m_pInputDevice->onActivate();
+			break;
+		case ET_PAINT: m_invalidateAll(); break;
+		case ET_WINDOW_MINIMIZED: // no device posts it; kept for ports that do
+			m_bMinimized = event->data != 0;
+			break;
+		case ET_MOUSEMOVE:
+			if (QVSprite* sprite = m_useSpriteCursor() ? m_getCursorSprite() : nullptr) {
+				// Old and new places as one rectangle: the list would merge
+				// them anyway whenever they meet.
+				const int   w = sprite->getWidth();
+				const int   h = sprite->getHeight();
+				const HRect area(std::min(m_lastCursorPos[0], event->x), std::min(m_lastCursorPos[1], event->y),
+								 std::max(m_lastCursorPos[0], event->x) + w,
+								 std::max(m_lastCursorPos[1], event->y) + h);
+				m_invalidateRect(area);
 			}
-			m_setActive(true);
-		} else {
-			if (m_pDisplayDevice) {
-				m_pDisplayDevice->onDeactivate();
-			}
-			if (m_pInputDevice) {
-				m_pInputDevice->onDeactivate();
-			}
-			m_setActive(false);
-			m_invalidateAll();
-		}
-		break;
-	case ET_PAINT:
-		m_invalidateAll();
-		break;
-	case ET_WINDOW_MINIMIZED:    // no device posts it; kept for ports that do
-		m_bMinimized = event->data != 0;
-		break;
-	case ET_MOUSEMOVE:
-		if (QVSprite* sprite = m_useSpriteCursor() ? m_getCursorSprite() : nullptr) {
-			// Old and new places as one rectangle: the list would merge
-			// them anyway whenever they meet.
-			const int w = sprite->getWidth();
-			const int h = sprite->getHeight();
-			const HRect area(std::min(m_lastCursorPos[0], event->x), std::min(m_lastCursorPos[1], event->y),
-							 std::max(m_lastCursorPos[0], event->x) + w, std::max(m_lastCursorPos[1], event->y) + h);
-			m_invalidateRect(area);
-		}
-		break;
-	default:
-		break;
+			break;
+		default: break;
 	}
 	return m_uiManager.dispatchEvent(*event);
 }
@@ -121,8 +119,8 @@ void HPuzzleGame::m_invalidateRect(const HRect& rect) {
 	}
 	const int32_t w = m_pDisplayDevice->getWidth();
 	const int32_t h = m_pDisplayDevice->getHeight();
-	m_dirtyRects.add(HRect(s_clamp(rect.x1, 0, w), s_clamp(rect.y1, 0, h), s_clamp(rect.x2, 0, w),
-						   s_clamp(rect.y2, 0, h)));
+	m_dirtyRects.add(
+			HRect(s_clamp(rect.x1, 0, w), s_clamp(rect.y1, 0, h), s_clamp(rect.x2, 0, w), s_clamp(rect.y2, 0, h)));
 }
 
 void HPuzzleGame::m_invalidateAll() {
@@ -172,7 +170,8 @@ bool HPuzzleGame::m_useSpriteCursor() {
 	return m_cvars.getVariableInt("qv_spriteCursor") != 0;
 }
 
-void HPuzzleGame::m_paintOverlay(HRect*, bool) {}
+void HPuzzleGame::m_paintOverlay(HRect*, bool) {
+}
 
 QVSprite* HPuzzleGame::m_getCursorSprite() {
 	return nullptr;
@@ -197,8 +196,8 @@ void HPuzzleGame::m_drawSoftwareCursor(HRect* clip) {
 	m_lastCursorPos[1] = y;
 	const int w = sprite->getWidth();
 	const int h = sprite->getHeight();
-	HRect dst;
-	HRect src(0, 0, w, h);
+	HRect     dst;
+	HRect     src(0, 0, w, h);
 	if (!HRect(x, y, x + w, y + h).clipBlit(*clip, dst, src)) {
 		return;
 	}
@@ -209,7 +208,8 @@ bool HPuzzleGame::m_canDraw() {
 	return !m_bMinimized && m_pDisplayDevice != nullptr;
 }
 
-void HPuzzleGame::m_afterPaint() {}
+void HPuzzleGame::m_afterPaint() {
+}
 
 bool HPuzzleGame::m_toggleFullscreen() {
 	return m_pDisplayDevice ? m_pDisplayDevice->toggleFullscreen() : false;

@@ -60,7 +60,7 @@ bool s_partnerFromConfig(const char* text, bool whole, char* url, int size) {
 		return false;
 	}
 	const char* value = line + sizeof(kKey) - 1;
-	size_t length = strcspn(value, "\r\n");
+	size_t      length = strcspn(value, "\r\n");
 	if (value[length] == '\0' && !whole) {
 		return false;
 	}
@@ -77,7 +77,7 @@ bool s_partnerFromConfig(const char* text, bool whole, char* url, int size) {
 	return true;
 }
 
-}  // namespace
+} // namespace
 
 // Pause clock.
 
@@ -97,8 +97,8 @@ void HPuzzleGame::m_endPause() {
 		m_pauseCount = 0;
 		m_endPauseTime = m_now;
 		if (m_beginPauseTime.getTime64() != 0) {
-			m_pausedTime =
-				KyTime::fromTime64(m_pausedTime.getTime64() + m_endPauseTime.getTime64() - m_beginPauseTime.getTime64());
+			m_pausedTime = KyTime::fromTime64(m_pausedTime.getTime64() + m_endPauseTime.getTime64() -
+											  m_beginPauseTime.getTime64());
 		}
 		m_beginPauseTime = KyTime();
 	}
@@ -143,8 +143,8 @@ bool HPuzzleGame::m_loadThemeMusic(const char* name, HFileSystem* fileSystem, in
 		m_mixer.waitForChunkEnd();
 	}
 	const int32_t size = file->getSize();
-	uint8_t* data = new uint8_t[size > 0 ? size : 1];
-	const bool read = size > 0 && file->read(data, size) == size;
+	uint8_t*      data = new uint8_t[size > 0 ? size : 1];
+	const bool    read = size > 0 && file->read(data, size) == size;
 	file->close();
 	const bool ok = read && m_pThemeMusic->setStream(data, size, 16, 22050, loopStartSample);
 	delete[] m_pThemeMusicData;
@@ -223,7 +223,7 @@ void HPuzzleGame::m_openPartnerURL(const char* defaultURL, const char* company, 
 	stringCopy(url, defaultURL ? defaultURL : "", URL_SIZE);
 	if (m_pFileSystem && m_pFileSystem->fileExists("config.txt")) {
 		if (HFile* file = m_pFileSystem->openFileForRead("config.txt")) {
-			char text[CONFIG_TEXT_SIZE];
+			char          text[CONFIG_TEXT_SIZE];
 			const int32_t got = file->read(text, CONFIG_TEXT_SIZE - 1);
 			text[got > 0 ? got : 0] = '\0';
 			const bool whole = got >= 0 && got == file->getSize();
@@ -314,7 +314,7 @@ bool HPuzzleGame::m_loadStates(const void* buffer, int size) {
 		return false;
 	}
 	const uint8_t* in = static_cast<const uint8_t*>(buffer);
-	const int32_t top = ZOLT_getLE32s(in);
+	const int32_t  top = ZOLT_getLE32s(in);
 	if (top < -1 || top >= STATE_COUNT) {
 		return false;
 	}

@@ -9,28 +9,28 @@
 
 class TBEnterNameDialog : public QVDialog {
 public:
-	enum { LOGIN_SIZE = 25 };   // bytes the login name is read into
+	enum { LOGIN_SIZE = 25 }; // bytes the login name is read into
 
 	// Reads the user's login name; null when there is none.
-	typedef char*		(*LoginNameReader)(char* buffer, int size);
+	typedef char* (*LoginNameReader)(char* buffer, int size);
 
-						TBEnterNameDialog() = default;
-						~TBEnterNameDialog() override = default;
+	TBEnterNameDialog() = default;
+	~TBEnterNameDialog() override = default;
 
-	bool				onItemActivated(QVDialogItem* item) override;   // click; closes
+	bool onItemActivated(QVDialogItem* item) override; // click; closes
 
 	// The name line's first text: the login name, or "" without one.
-	static const char*	s_readLoginName(char* buffer, int size);
+	static const char* s_readLoginName(char* buffer, int size);
 	// Null restores the platform's login name.
-	static void			setLoginNameReader(LoginNameReader reader);
+	static void setLoginNameReader(LoginNameReader reader);
 
-	QVSprite			m_background;
-	QVSprite			m_okSprite;
-	QVSprite			m_okLitSprite;
-	QVDialogItemButton	m_okButton;
+	QVSprite             m_background;
+	QVSprite             m_okSprite;
+	QVSprite             m_okLitSprite;
+	QVDialogItemButton   m_okButton;
 	QVDialogItemTextLine m_nameLine;
 	QVDialogItemTextLine m_scoreLine;
 
 private:
-	static LoginNameReader	s_loginNameReader;
+	static LoginNameReader s_loginNameReader;
 };

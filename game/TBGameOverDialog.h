@@ -8,14 +8,14 @@
 
 class TBGameOverDialog : public QVDialog {
 public:
-						TBGameOverDialog() = default;
-						~TBGameOverDialog() override = default;
+	TBGameOverDialog() = default;
+	~TBGameOverDialog() override = default;
 
-	bool				onItemActivated(QVDialogItem* item) override;   // click; closes
-	bool				onTimeout() override;                           // shows Continue; stays open
+	bool onItemActivated(QVDialogItem* item) override; // click; closes
+	bool onTimeout() override;                         // shows Continue; stays open
 
-	QVSprite			m_background;
-	QVSprite			m_continueSprite;
-	QVSprite			m_continueLitSprite;
-	QVDialogItemButton	m_continueButton;
+	QVSprite           m_background;
+	QVSprite           m_continueSprite;
+	QVSprite           m_continueLitSprite;
+	QVDialogItemButton m_continueButton;
 };

@@ -11,18 +11,18 @@ class TBHighScoresDialog : public QVDialog {
 public:
 	enum { ROWS = 5 };
 
-						TBHighScoresDialog() = default;
-						~TBHighScoresDialog() override = default;
+	TBHighScoresDialog() = default;
+	~TBHighScoresDialog() override = default;
 
-	bool				onItemActivated(QVDialogItem* item) override;   // click; closes
+	bool onItemActivated(QVDialogItem* item) override; // click; closes
 
-	QVSprite			m_background;
-	QVSprite			m_okSprite;
-	QVSprite			m_clearAllSprite;
-	QVDialogItemButton	m_okButton;
-	QVDialogItemButton	m_clearAllButton;
-	QVSprite			m_okLitSprite;
-	QVSprite			m_clearAllLitSprite;
+	QVSprite             m_background;
+	QVSprite             m_okSprite;
+	QVSprite             m_clearAllSprite;
+	QVDialogItemButton   m_okButton;
+	QVDialogItemButton   m_clearAllButton;
+	QVSprite             m_okLitSprite;
+	QVSprite             m_clearAllLitSprite;
 	QVDialogItemTextLine m_nameLines[ROWS];
 	QVDialogItemTextLine m_scoreLines[ROWS];
 	QVDialogItemTextLine m_levelLines[ROWS];

@@ -8,7 +8,7 @@
 const int TBOptionsDialog::s_startLevels[START_LEVELS] = { 1, 6, 10, 14, 18, 22 };
 
 static void s_loadStartLevelIcons(QVSprite* icons, const char* pattern, H2DDisplayDevice* display,
-                                  HFileSystem* fileSystem) {
+								  HFileSystem* fileSystem) {
 	char name[64];
 	for (int i = 0; i < TBOptionsDialog::START_LEVELS; ++i) {
 		snprintf(name, sizeof name, pattern, TBOptionsDialog::s_startLevels[i]);
@@ -16,22 +16,23 @@ static void s_loadStartLevelIcons(QVSprite* icons, const char* pattern, H2DDispl
 	}
 }
 
-TBOptionsDialog::TBOptionsDialog() : m_pSettings(nullptr) {}
+TBOptionsDialog::TBOptionsDialog() : m_pSettings(nullptr) {
+}
 
 // Every sprite but the start-level icons, in the order they are loaded.
 std::array<TBOptionsDialog::NamedSprite, 12> TBOptionsDialog::m_namedSprites() {
 	return { { { &m_ok, "options_icon_ok.tga" },
-	           { &m_on, "options_icon_on.tga" },
-	           { &m_off, "options_icon_off.tga" },
-	           { &m_startLevelSprite, "options_icon_startlevel.tga" },
-	           { &m_okLit, "options_icon_ok_lit.tga" },
-	           { &m_onLit, "options_icon_on_lit.tga" },
-	           { &m_offLit, "options_icon_off_lit.tga" },
-	           { &m_background, "options_dialog.jpg" },
-	           { &m_space, "options_icon_space.tga" },
-	           { &m_spaceLit, "options_icon_space_lit.tga" },
-	           { &m_candies, "options_icon_candies.tga" },
-	           { &m_candiesLit, "options_icon_candies_lit.tga" } } };
+			   { &m_on, "options_icon_on.tga" },
+			   { &m_off, "options_icon_off.tga" },
+			   { &m_startLevelSprite, "options_icon_startlevel.tga" },
+			   { &m_okLit, "options_icon_ok_lit.tga" },
+			   { &m_onLit, "options_icon_on_lit.tga" },
+			   { &m_offLit, "options_icon_off_lit.tga" },
+			   { &m_background, "options_dialog.jpg" },
+			   { &m_space, "options_icon_space.tga" },
+			   { &m_spaceLit, "options_icon_space_lit.tga" },
+			   { &m_candies, "options_icon_candies.tga" },
+			   { &m_candiesLit, "options_icon_candies_lit.tga" } } };
 }
 
 QVDialogItemButton* TBOptionsDialog::m_startLevelButton(int level) {
@@ -101,7 +102,7 @@ bool TBOptionsDialog::m_build(H2DDisplayDevice* display, HFileSystem* fileSystem
 	m_startLevelLabel.setPosition(15, 265);
 	m_startLevelLabel.setSprites(&m_startLevelSprite, &m_startLevelSprite, nullptr);
 	static const int xs[START_LEVELS] = { 19, 46, 87, 135, 185, 231 };
-	char name[64];
+	char             name[64];
 	for (int i = 0; i < START_LEVELS; ++i) {
 		snprintf(name, sizeof name, "Start Level %d", s_startLevels[i]);
 		m_startLevelButtons[i].setName(name);
@@ -112,7 +113,7 @@ bool TBOptionsDialog::m_build(H2DDisplayDevice* display, HFileSystem* fileSystem
 	setPosition((640 - m_background.getWidth()) / 2, (480 - m_background.getHeight()) / 2);
 	setBackground(&m_background);
 
-	addItem(&m_okButton);   // first: the default item, so Enter closes
+	addItem(&m_okButton); // first: the default item, so Enter closes
 	addItem(&m_fullscreenButton);
 	addItem(&m_musicButton);
 	addItem(&m_keyboardButton);

@@ -1,5 +1,4 @@
 #include "game/ZBBoardView.h"
 
-ZBBoardView::~ZBBoardView()
-{
+ZBBoardView::~ZBBoardView() {
 }

@@ -6,13 +6,12 @@ class QVSprite;
 class ZBCell;
 struct HRect;
 
-class ZBBoardView
-{
+class ZBBoardView {
 public:
-    virtual             ~ZBBoardView();
+	virtual ~ZBBoardView();
 
-    virtual QVSprite*   getCellSprite( ZBCell& cell ) = 0;      // picture for the cell now, or null
-    virtual void        getSpriteSize( const QVSprite* sprite, int& width, int& height ) = 0;
-    virtual HRect       getArenaRect() = 0;                     // screen coordinates
-    virtual void        invalidateRect( const HRect& rect ) = 0;
+	virtual QVSprite* getCellSprite(ZBCell& cell) = 0; // picture for the cell now, or null
+	virtual void      getSpriteSize(const QVSprite* sprite, int& width, int& height) = 0;
+	virtual HRect     getArenaRect() = 0; // screen coordinates
+	virtual void      invalidateRect(const HRect& rect) = 0;
 };

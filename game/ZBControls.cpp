@@ -24,13 +24,13 @@ bool s_onInfoScreen() {
 // The picture each info screen shows in the arena.
 int s_infoSprite(int state) {
 	switch (state) {
-	case GS_INFO_START: return SPR_INFO_START;
-	case GS_INFO_HINT: return SPR_INFO_HINT;
-	case GS_INFO_BLACKJELLYBEAN: return SPR_INFO_BLACKJELLYBEAN;
-	case GS_INFO_WILDCARD: return SPR_INFO_WILDCARD;
-	case GS_INFO_RED: return SPR_INFO_RED;
-	case GS_INFO_GREEN: return SPR_INFO_GREEN;
-	default: return SPR_INFO_BLUE;
+		case GS_INFO_START: return SPR_INFO_START;
+		case GS_INFO_HINT: return SPR_INFO_HINT;
+		case GS_INFO_BLACKJELLYBEAN: return SPR_INFO_BLACKJELLYBEAN;
+		case GS_INFO_WILDCARD: return SPR_INFO_WILDCARD;
+		case GS_INFO_RED: return SPR_INFO_RED;
+		case GS_INFO_GREEN: return SPR_INFO_GREEN;
+		default: return SPR_INFO_BLUE;
 	}
 }
 
@@ -46,7 +46,7 @@ bool s_act(UIControl* control, const HEvent& event, bool allowed, void (Zorbin::
 	return true;
 }
 
-}  // namespace
+} // namespace
 
 // Acts on every info screen, also while paused, though it is drawn only
 // while not paused.
@@ -73,7 +73,8 @@ void ZBClickToStartControl::draw(const HRect& clip) {
 
 ZBPauseResumeControl::ZBPauseResumeControl(UIControlDelegate* delegate)
 	: UIControl(delegate), m_pPauseSprite(nullptr), m_pPauseLitSprite(nullptr), m_pResumeSprite(nullptr),
-	  m_pResumeLitSprite(nullptr) {}
+	  m_pResumeLitSprite(nullptr) {
+}
 
 void ZBPauseResumeControl::setPauseSprites(QVSprite* normal, QVSprite* lit) {
 	m_pPauseSprite = normal;

@@ -11,7 +11,7 @@
 
 // Every score dialog sits at the arena's corner.
 static const int s_dialogX = 23, s_dialogY = 17;
-static const int s_nameLength = 16;   // characters the name line takes
+static const int s_nameLength = 16; // characters the name line takes
 
 void Zorbin::m_showGameOver() {
 	TBGameOverDialog dlg;
@@ -44,7 +44,7 @@ void Zorbin::m_enterName() {
 	dlg.m_okButton.setPosition(179, 366);
 
 	static const float yellow[4] = { 1, 1, 0, 1 };
-	char login[TBEnterNameDialog::LOGIN_SIZE];
+	char               login[TBEnterNameDialog::LOGIN_SIZE];
 	dlg.m_nameLine.setFont(m_font);
 	dlg.m_nameLine.setName("Enter Name Edit Line");
 	// The line keeps the first sixteen characters of a longer login name.
@@ -54,7 +54,7 @@ void Zorbin::m_enterName() {
 	dlg.m_nameLine.setColor(yellow);
 
 	static const float green[4] = { 0, 0.7f, 0, 1 };
-	char score[32];
+	char               score[32];
 	snprintf(score, sizeof score, "%u", m_score);
 	dlg.m_scoreLine.setColor(green);
 	dlg.m_scoreLine.setText(score);
@@ -150,8 +150,8 @@ void Zorbin::m_showHighScores() {
 		m_beginPause();
 		m_stopAlarm();
 		int answer = m_messageBox(-1, -1, 0, "highscores_areyousure.jpg", "highscores_areyousure_yes.tga",
-		                          "highscores_areyousure_yes_lit.tga", "highscores_areyousure_no.tga",
-		                          "highscores_areyousure_no_lit.tga");
+								  "highscores_areyousure_yes_lit.tga", "highscores_areyousure_no.tga",
+								  "highscores_areyousure_no_lit.tga");
 		if (answer == MBR_OK) {
 			m_loadHighScores(true);
 			s_fillHighScores(dlg, m_highScores, m_font);

@@ -3,21 +3,17 @@
 
 #include "engine/input/Event.h"
 
-uint8_t Zorbin::m_handleEvent( HEvent* event )
-{
-    if ( event->type == ET_QUIT )
-    {
-        m_quit();
-        m_now = event->time;
-        return m_update() ? 0 : 1;
-    }
-    return 0;
+uint8_t Zorbin::m_handleEvent(HEvent* event) {
+	if (event->type == ET_QUIT) {
+		m_quit();
+		m_now = event->time;
+		return m_update() ? 0 : 1;
+	}
+	return 0;
 }
 
-void Zorbin::m_handleKeyDown( HEvent* )
-{
+void Zorbin::m_handleKeyDown(HEvent*) {
 }
 
-void Zorbin::m_handleKeyUp( HEvent* )
-{
+void Zorbin::m_handleKeyUp(HEvent*) {
 }

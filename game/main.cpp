@@ -5,13 +5,12 @@
 #include "engine/platform/CrashHandler.h"
 #include "game/Zorbin.h"
 
-int main( int argc, char** argv )
-{
-    static char resourceDir[4096];
-    static char commandLine[2000];
-    getResourceDir( resourceDir, 4095, argv[0] );
-    parseArguments( commandLine, sizeof( commandLine ), argc, argv, "Tumblix" );
-    HSignalHandler previous = installSignalHandlers();
-    g_game.m_run( commandLine, resourceDir, reinterpret_cast<void*>( previous ) );
-    exit( 0 );
+int main(int argc, char** argv) {
+	static char resourceDir[4096];
+	static char commandLine[2000];
+	getResourceDir(resourceDir, 4095, argv[0]);
+	parseArguments(commandLine, sizeof(commandLine), argc, argv, "Tumblix");
+	HSignalHandler previous = installSignalHandlers();
+	g_game.m_run(commandLine, resourceDir, reinterpret_cast<void*>(previous));
+	exit(0);
 }

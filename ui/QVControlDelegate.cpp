@@ -8,7 +8,8 @@
 H_DEFINE_CLASS(QVControlDelegate, "UIRenderDelegate");
 
 QVControlDelegate::QVControlDelegate()
-	: m_pLitSprite(nullptr), m_pDisabledSprite(nullptr), m_pNormalSprite(nullptr), m_pPressedSprite(nullptr) {}
+	: m_pLitSprite(nullptr), m_pDisabledSprite(nullptr), m_pNormalSprite(nullptr), m_pPressedSprite(nullptr) {
+}
 
 QVControlDelegate::~QVControlDelegate() = default;
 

@@ -11,7 +11,7 @@
 
 H_DEFINE_CLASS(QVDialog, "HObject");
 
-HObjectStack QVDialog::s_dialogStack;
+HObjectStack   QVDialog::s_dialogStack;
 HDirtyRectList QVDialog::s_dialogDirtyRects;
 
 QVDialog::QVDialog()
@@ -125,42 +125,41 @@ QVDialogItem* QVDialog::hitTest(const HEvent& event) {
 
 bool QVDialog::handleEvent(const HEvent& event) {
 	switch (event.type) {
-	case ET_QUIT:
-		return false;
-	case ET_PAINT:
-		if (m_pGame) {
-			m_pGame->m_invalidateAll();
-		}
-		s_invalidateRect(m_bounds);
-		return true;
-	case ET_KEYDOWN:
-		if (event.character == 9 && m_pFocusedItem) {
-			// Tab moves the focus without repainting; with nothing focusable
-			// the walk ends where it began.
-			QVDialogItem* start = m_pFocusedItem;
-			QVDialogItem* item = start;
-			do {
-				item = item->getNext() ? item->getNext() : m_pFirstItem;
-			} while (item && item != start && !item->canFocus());
-			m_pFocusedItem = item ? item : start;
-		}
-		return true;
-	case ET_MOUSEMOVE:
-		if (m_pGame && m_pGame->m_useSpriteCursor()) {
-			if (QVSprite* cursor = m_pGame->m_getCursorSprite()) {
-				const int w = cursor->getWidth();
-				const int h = cursor->getHeight();
-				s_invalidateRect(HRect(m_iLastMouseX, m_iLastMouseY, m_iLastMouseX + w, m_iLastMouseY + h));
-				s_invalidateRect(HRect(event.x, event.y, event.x + w, event.y + h));
+		case ET_QUIT: return false;
+		case ET_PAINT:
+			if (m_pGame) {
+				m_pGame->m_invalidateAll();
 			}
-			m_iLastMouseX = event.x;
-			m_iLastMouseY = event.y;
-		}
-		return true;
-	default:
-		// Time stamps, and also activation and full-screen requests, which
-		// wait until the dialog has closed.
-		return true;
+			s_invalidateRect(m_bounds);
+			return true;
+		case ET_KEYDOWN:
+			if (event.character == 9 && m_pFocusedItem) {
+				// Tab moves the focus without repainting; with nothing focusable
+				// the walk ends where it began.
+				QVDialogItem* start = m_pFocusedItem;
+				QVDialogItem* item = start;
+				do {
+					item = item->getNext() ? item->getNext() : m_pFirstItem;
+				} while (item && item != start && !item->canFocus());
+				m_pFocusedItem = item ? item : start;
+			}
+			return true;
+		case ET_MOUSEMOVE:
+			if (m_pGame && m_pGame->m_useSpriteCursor()) {
+				if (QVSprite* cursor = m_pGame->m_getCursorSprite()) {
+					const int w = cursor->getWidth();
+					const int h = cursor->getHeight();
+					s_invalidateRect(HRect(m_iLastMouseX, m_iLastMouseY, m_iLastMouseX + w, m_iLastMouseY + h));
+					s_invalidateRect(HRect(event.x, event.y, event.x + w, event.y + h));
+				}
+				m_iLastMouseX = event.x;
+				m_iLastMouseY = event.y;
+			}
+			return true;
+		default:
+			// Time stamps, and also activation and full-screen requests, which
+			// wait until the dialog has closed.
+			return true;
 	}
 }
 
@@ -205,8 +204,8 @@ intptr_t QVDialog::runModal(HPuzzleGame* game, H2DDisplayDevice* display, HEvent
 	m_iLastMouseY = queue->getLastMouseY();
 
 	intptr_t result = 0;
-	bool closed = false;
-	HEvent last;
+	bool     closed = false;
+	HEvent   last;
 	for (;;) {
 		HEvent event;
 		while (!closed && queue->getNextEvent(event, true)) {
@@ -255,7 +254,7 @@ void QVDialog::m_exit(HEventQueue* queue, const HEvent& last) {
 	}
 	const int x = queue->getLastMouseX();
 	const int y = queue->getLastMouseY();
-	HEvent move = last;
+	HEvent    move = last;
 	move.type = ET_MOUSEMOVE;
 	move.x = x + 1;
 	move.y = y + 1;

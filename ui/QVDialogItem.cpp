@@ -21,7 +21,7 @@ int s_clampInto(int v, int lo, int hi) {
 	return v < lo ? lo : v > hi ? hi : v;
 }
 
-}  // namespace
+} // namespace
 
 QVDialogItem::QVDialogItem()
 	: m_bounds(0, 0, 0, 0), m_pOwner(nullptr), m_pNext(nullptr), m_bEnabled(true), m_userData(0), m_iX(0), m_iY(0) {

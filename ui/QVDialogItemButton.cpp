@@ -33,21 +33,20 @@ bool QVDialogItemButton::handleEvent(const HEvent& event) {
 		return false;
 	}
 	switch (event.type) {
-	case ET_MOUSEMOVE: {
-		const bool inside = m_bounds.containsPoint(event.x, event.y);
-		if (inside != m_bHover) {
-			invalidate(m_bounds);
-			m_bHover = inside;
+		case ET_MOUSEMOVE: {
+			const bool inside = m_bounds.containsPoint(event.x, event.y);
+			if (inside != m_bHover) {
+				invalidate(m_bounds);
+				m_bHover = inside;
+			}
+			return false;
 		}
-		return false;
-	}
-	case ET_KEYDOWN:
-		if (event.key == KC_LBUTTON && m_bounds.containsPoint(event.x, event.y)) {
-			return true;
-		}
-		return event.character == 13;
-	default:
-		return false;
+		case ET_KEYDOWN:
+			if (event.key == KC_LBUTTON && m_bounds.containsPoint(event.x, event.y)) {
+				return true;
+			}
+			return event.character == 13;
+		default: return false;
 	}
 }
 

@@ -39,8 +39,8 @@ void QVDialogItemProgressBar::draw(H2DDisplayDevice*, const HRect& clip) {
 	}
 	const int h = m_pSprite->getHeight();
 	const int w = int(float(m_pSprite->getWidth()) * m_fFraction);
-	HRect src(0, 0, w, h);
-	HRect dst;
+	HRect     src(0, 0, w, h);
+	HRect     dst;
 	if (HRect(m_iX, m_iY, m_iX + w, m_iY + h).clipBlit(clip, dst, src)) {
 		m_pSprite->drawBlended(dst, src, 2, 1, 0, 255, 3, 1, 0, 255, 0);
 	}

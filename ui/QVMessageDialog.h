@@ -13,32 +13,31 @@ class HFileSystem;
 
 class QVMessageDialog : public QVDialog {
 public:
-						QVMessageDialog();
+	QVMessageDialog();
 	// Unloads nothing: the operation that showed the box does.
-						~QVMessageDialog() override = default;
+	~QVMessageDialog() override = default;
 
-	bool				onItemActivated(QVDialogItem* item) override;   // any button closes
-	bool				onTimeout() override;          // the delay is over: OK shows; stays open
+	bool onItemActivated(QVDialogItem* item) override; // any button closes
+	bool onTimeout() override;                         // the delay is over: OK shows; stays open
 
 	// Loads the pictures and lays the box out; x or y -1 centres it on that
 	// axis. okLit, cancel and cancelLit may be null; without cancel there is
 	// no Cancel button. A delay other than 0 disables OK until onTimeout.
-	void				setup(H2DDisplayDevice* display, HFileSystem* fileSystem, int x, int y, int32_t okDelayMs,
-							  const char* background, const char* ok, const char* okLit, const char* cancel,
-							  const char* cancelLit);
+	void setup(H2DDisplayDevice* display, HFileSystem* fileSystem, int x, int y, int32_t okDelayMs,
+			   const char* background, const char* ok, const char* okLit, const char* cancel, const char* cancelLit);
 	// In the order OK-lit, Cancel-lit, OK, Cancel, background.
-	void				unloadSprites();
+	void unloadSprites();
 
-	QVDialogItemButton&	getOkButton() { return m_okButton; }
-	QVDialogItemButton&	getCancelButton() { return m_cancelButton; }
-	QVSprite&			getBackgroundSprite() { return m_backgroundSprite; }
+	QVDialogItemButton& getOkButton() { return m_okButton; }
+	QVDialogItemButton& getCancelButton() { return m_cancelButton; }
+	QVSprite&           getBackgroundSprite() { return m_backgroundSprite; }
 
 private:
-	QVDialogItemButton	m_okButton;
-	QVDialogItemButton	m_cancelButton;
-	QVSprite			m_backgroundSprite;
-	QVSprite			m_okSprite;
-	QVSprite			m_cancelSprite;
-	QVSprite			m_okLitSprite;
-	QVSprite			m_cancelLitSprite;
+	QVDialogItemButton m_okButton;
+	QVDialogItemButton m_cancelButton;
+	QVSprite           m_backgroundSprite;
+	QVSprite           m_okSprite;
+	QVSprite           m_cancelSprite;
+	QVSprite           m_okLitSprite;
+	QVSprite           m_cancelLitSprite;
 };

@@ -42,9 +42,8 @@ void QVSprite::drawAt(int x, int y) {
 	m_pDisplay->drawSurface(HRect(x, y, x + w, y + h), HRect(0, 0, w, h), m_pSpriteSurface);
 }
 
-void QVSprite::drawBlended(const HRect& dst, const HRect& src,
-						   int srcAlphaSource, int srcFactorSource, int srcInvert, uint8_t constantA,
-						   int dstAlphaSource, int dstFactorSource, int dstInvert, uint8_t constantB,
+void QVSprite::drawBlended(const HRect& dst, const HRect& src, int srcAlphaSource, int srcFactorSource, int srcInvert,
+						   uint8_t constantA, int dstAlphaSource, int dstFactorSource, int dstInvert, uint8_t constantB,
 						   int operation) {
 	if (m_pSpriteSurface) {
 		m_pDisplay->drawSurfaceBlended(dst, src, m_pSpriteSurface, srcAlphaSource, srcFactorSource, srcInvert,

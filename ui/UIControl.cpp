@@ -7,12 +7,8 @@
 H_DEFINE_CLASS(UIControl, "HObject");
 
 UIControl::UIControl(UIControlDelegate* delegate)
-	: m_rect(-1000, -1000, -1000, -1000),
-	  m_pManager(nullptr),
-	  m_pDelegate(delegate),
-	  m_bHighlighted(false),
-	  m_bEnabled(true),
-	  m_bPressed(false) {
+	: m_rect(-1000, -1000, -1000, -1000), m_pManager(nullptr), m_pDelegate(delegate), m_bHighlighted(false),
+	  m_bEnabled(true), m_bPressed(false) {
 	if (m_pDelegate) {
 		m_pDelegate->setControl(this);
 	}
@@ -103,11 +99,14 @@ bool UIControl::onKeyDown(const HEvent& event) {
 	return false;
 }
 
-void UIControl::onDrag(const HEvent&) {}
+void UIControl::onDrag(const HEvent&) {
+}
 
-void UIControl::onPress() {}
+void UIControl::onPress() {
+}
 
-void UIControl::onClick() {}
+void UIControl::onClick() {
+}
 
 bool UIControl::isVisible() const {
 	return true;

@@ -19,10 +19,11 @@ bool s_takesFocus(UIControl* control) {
 	return control->wantsFocus() && s_takesEvents(control);
 }
 
-}  // namespace
+} // namespace
 
 UIManager::UIManager()
-	: m_pControls(new HObjectList(&UIControl::s_classDescriptor)), m_pCapture(nullptr), m_pFocus(nullptr) {}
+	: m_pControls(new HObjectList(&UIControl::s_classDescriptor)), m_pCapture(nullptr), m_pFocus(nullptr) {
+}
 
 UIManager::~UIManager() = default;
 
@@ -134,7 +135,7 @@ void UIManager::focusNext() {
 	}
 	UIControl* first = nullptr;
 	UIControl* next = nullptr;
-	bool pastFocus = (m_pFocus == nullptr);
+	bool       pastFocus = (m_pFocus == nullptr);
 	for (HObjectListNode* node = m_pControls->getHead(); node; node = node->getNext()) {
 		UIControl* control = s_controlOf(node);
 		if (control == m_pFocus) {
@@ -156,7 +157,7 @@ void UIManager::focusNext() {
 		next = first;
 	}
 	if (!next && m_pFocus && s_takesFocus(m_pFocus)) {
-		return;     // the focus is the only focusable control
+		return; // the focus is the only focusable control
 	}
 	if (m_pFocus) {
 		m_pFocus->invalidate();

@@ -15,31 +15,26 @@
 // wiped by a late clear from the other thread. The audio thread reads the
 // pointer again after the other fields and drops the voice for this chunk
 // when it changed, so it never pairs one sample's data with another's size.
-static const uint8_t  s_clearingByte = 0;
+static const uint8_t        s_clearingByte = 0;
 static const uint8_t* const s_clearing = &s_clearingByte;
 
 // A request is mixed in blocks of this many single samples; 16-bit stereo
 // blocks are then exactly one music work buffer.
 static const int32_t s_blockSamples = HAudioMixerStreamingAudioSource::WORK_BUFFER_BYTES / 2;
 
-enum {
-	FORMAT_STEREO_16,
-	FORMAT_STEREO_8,
-	FORMAT_MONO_8,
-	FORMAT_UNSUPPORTED
-};
+enum { FORMAT_STEREO_16, FORMAT_STEREO_8, FORMAT_MONO_8, FORMAT_UNSUPPORTED };
 
 struct HAudioMixerStreamingAudioSource::VoiceRun {
-	int32_t			index;
-	const uint8_t*	data;
-	int32_t			channels;
-	int32_t			sampleCount;
-	int32_t			volume;
-	int32_t			position;
-	int32_t			loops;
-	int32_t			startPosition;
-	int32_t			startLoops;
-	bool			ended;
+	int32_t        index;
+	const uint8_t* data;
+	int32_t        channels;
+	int32_t        sampleCount;
+	int32_t        volume;
+	int32_t        position;
+	int32_t        loops;
+	int32_t        startPosition;
+	int32_t        startLoops;
+	bool           ended;
 };
 
 static inline int32_t s_load16(const uint8_t* bytes) {
@@ -65,7 +60,8 @@ HAudioMixerStreamingAudioSource::HAudioMixerStreamingAudioSource()
 	}
 }
 
-HAudioMixerStreamingAudioSource::~HAudioMixerStreamingAudioSource() {}
+HAudioMixerStreamingAudioSource::~HAudioMixerStreamingAudioSource() {
+}
 
 int32_t HAudioMixerStreamingAudioSource::open() {
 	return 1;
@@ -104,8 +100,8 @@ void HAudioMixerStreamingAudioSource::m_clearVoice(HAudioVoice& voice) {
 
 int32_t HAudioMixerStreamingAudioSource::playSample(int32_t* voiceOut, const HAudioSampleTemplate* sample,
 													uint8_t volume, uint8_t flag, int32_t loops) {
-	if (!sample || loops < -1 || sample->m_iBits != m_iBits || sample->m_iChannels > m_iChannels
-		|| sample->m_iRate != m_iRate) {
+	if (!sample || loops < -1 || sample->m_iBits != m_iBits || sample->m_iChannels > m_iChannels ||
+		sample->m_iRate != m_iRate) {
 		return -2;
 	}
 	// A sample without channels or bytes per sample has no samples to count,
@@ -121,7 +117,7 @@ int32_t HAudioMixerStreamingAudioSource::playSample(int32_t* voiceOut, const HAu
 			continue;
 		}
 		const std::memory_order o = std::memory_order_release;
-		const int32_t byteSize = sample->m_iByteSize > 0 ? sample->m_iByteSize : 0;
+		const int32_t           byteSize = sample->m_iByteSize > 0 ? sample->m_iByteSize : 0;
 		voice.m_iChannels.store(sample->m_iChannels, o);
 		voice.m_iBits.store(sample->m_iBits, o);
 		voice.m_iRate.store(sample->m_iRate, o);
@@ -158,11 +154,11 @@ void HAudioMixerStreamingAudioSource::stopVoice(int32_t index) {
 	if (static_cast<uint32_t>(index) >= MAX_VOICES) {
 		return;
 	}
-	HAudioVoice& voice = m_voices[index];
+	HAudioVoice&   voice = m_voices[index];
 	const uint8_t* data = voice.m_pData.load(std::memory_order_seq_cst);
 	for (;;) {
 		if (!data) {
-			return;                   // free already
+			return; // free already
 		}
 		if (data == s_clearing) {
 			// The audio thread is writing the cleared fields; that is a
@@ -196,7 +192,8 @@ int32_t HAudioMixerStreamingAudioSource::isDataPlaying(const void* data) const {
 	return 0;
 }
 
-int32_t HAudioMixerStreamingAudioSource::setMusicStream(int32_t* voiceOut, HStreamingAudioSource* stream, int32_t volume) {
+int32_t HAudioMixerStreamingAudioSource::setMusicStream(int32_t* voiceOut, HStreamingAudioSource* stream,
+														int32_t volume) {
 	if (stream != m_pMusic.load(std::memory_order_relaxed)) {
 		m_uMusicVolume.store(static_cast<uint8_t>(volume), std::memory_order_relaxed);
 		m_pMusic.store(stream, std::memory_order_release);
@@ -236,28 +233,28 @@ void HAudioMixerStreamingAudioSource::waitForChunkEnd() const {
 }
 
 bool HAudioMixerStreamingAudioSource::m_takeRun(int32_t index, VoiceRun& run) const {
-	const HAudioVoice& voice = m_voices[index];
+	const HAudioVoice&      voice = m_voices[index];
 	const std::memory_order o = std::memory_order_acquire;
-	const uint8_t* data = voice.m_pData.load(std::memory_order_seq_cst);
+	const uint8_t*          data = voice.m_pData.load(std::memory_order_seq_cst);
 	if (!data || data == s_clearing || voice.m_bPaused.load(o)) {
 		return false;
 	}
-	run.index       = index;
-	run.data        = data;
-	run.channels    = voice.m_iChannels.load(o);
+	run.index = index;
+	run.data = data;
+	run.channels = voice.m_iChannels.load(o);
 	const int32_t bits = voice.m_iBits.load(o);
 	run.sampleCount = voice.m_iSampleCount.load(o);
-	run.volume      = voice.m_uVolume.load(o);
-	run.position    = voice.m_iPosition.load(o);
-	run.loops       = voice.m_iLoops.load(o);
+	run.volume = voice.m_uVolume.load(o);
+	run.position = voice.m_iPosition.load(o);
+	run.loops = voice.m_iLoops.load(o);
 	if (voice.m_pData.load(o) != data) {
-		return false;                 // stopped or refilled while being read
+		return false; // stopped or refilled while being read
 	}
 	if (run.channels < 1 || run.channels > m_iChannels || bits != m_iBits || run.sampleCount < 0) {
-		return false;                 // fields of a clear under way
+		return false; // fields of a clear under way
 	}
 	run.startPosition = run.position;
-	run.startLoops    = run.loops;
+	run.startLoops = run.loops;
 	if (run.position < 0 || run.position > run.sampleCount) {
 		run.position = run.sampleCount;
 	}
@@ -296,8 +293,8 @@ static inline bool s_restart(int32_t& position, int32_t& loops, int32_t sampleCo
 
 // Adds frames of one voice into the block's sums; returns with the voice advanced, restarted or ended.
 template <int OUT_CHANNELS, int BITS>
-static void s_mixVoice(int32_t* sums, int32_t frames, int32_t& position, int32_t& loops,
-					   bool& ended, const uint8_t* data, int32_t channels, int32_t sampleCount, int32_t volume) {
+static void s_mixVoice(int32_t* sums, int32_t frames, int32_t& position, int32_t& loops, bool& ended,
+					   const uint8_t* data, int32_t channels, int32_t sampleCount, int32_t volume) {
 	int32_t f = 0;
 	while (f < frames) {
 		int32_t available = (sampleCount - position) / channels;
@@ -309,7 +306,7 @@ static void s_mixVoice(int32_t* sums, int32_t frames, int32_t& position, int32_t
 			continue;
 		}
 		const int32_t take = available < frames - f ? available : frames - f;
-		int32_t* out = sums + f * OUT_CHANNELS;
+		int32_t*      out = sums + f * OUT_CHANNELS;
 		if (BITS == 16) {
 			const uint8_t* in = data + static_cast<size_t>(position) * 2;
 			if (channels == OUT_CHANNELS) {
@@ -319,7 +316,7 @@ static void s_mixVoice(int32_t* sums, int32_t frames, int32_t& position, int32_t
 			} else {
 				for (int32_t i = 0; i < take; ++i) {
 					const int32_t v = (s_load16(in + 2 * i) * volume) >> 8;
-					out[2 * i]     += v;
+					out[2 * i] += v;
 					out[2 * i + 1] += v;
 				}
 			}
@@ -332,7 +329,7 @@ static void s_mixVoice(int32_t* sums, int32_t frames, int32_t& position, int32_t
 			} else {
 				for (int32_t i = 0; i < take; ++i) {
 					const int32_t v = ((in[i] - 128) * volume) >> 8;
-					out[2 * i]     += v;
+					out[2 * i] += v;
 					out[2 * i + 1] += v;
 				}
 			}
@@ -348,14 +345,14 @@ static void s_mixVoice(int32_t* sums, int32_t frames, int32_t& position, int32_t
 
 int32_t HAudioMixerStreamingAudioSource::readNextChunk(uint8_t* buffer, int32_t length) {
 	if (!buffer || length <= 0) {
-		return 0;             // nothing written
+		return 0; // nothing written
 	}
 	m_uChunkEpoch.fetch_add(1, std::memory_order_seq_cst);
 
-	const int32_t bits     = m_iBits;
+	const int32_t bits = m_iBits;
 	const int32_t channels = m_iChannels;
-	const uint8_t silence  = bits == 16 ? 0 : 128;
-	int format = FORMAT_UNSUPPORTED;
+	const uint8_t silence = bits == 16 ? 0 : 128;
+	int           format = FORMAT_UNSUPPORTED;
 	if (channels == 2 && bits == 16) {
 		format = FORMAT_STEREO_16;
 	} else if (channels == 2 && bits == 8) {
@@ -378,30 +375,30 @@ int32_t HAudioMixerStreamingAudioSource::readNextChunk(uint8_t* buffer, int32_t 
 		}
 	}
 	HStreamingAudioSource* music = format == FORMAT_STEREO_16 ? m_pMusic.load(std::memory_order_acquire) : nullptr;
-	const int32_t musicVolume = m_uMusicVolume.load(std::memory_order_relaxed);
+	const int32_t          musicVolume = m_uMusicVolume.load(std::memory_order_relaxed);
 
-	const int32_t frameBytes  = channels * (bits / 8);
-	const int32_t frames      = length / frameBytes;
+	const int32_t frameBytes = channels * (bits / 8);
+	const int32_t frames = length / frameBytes;
 	const int32_t blockFrames = s_blockSamples / channels;
-	int32_t sums[s_blockSamples];
-	int16_t work[WORK_BUFFER_BYTES / 2];
+	int32_t       sums[s_blockSamples];
+	int16_t       work[WORK_BUFFER_BYTES / 2];
 
-	for (int32_t done = 0; done < frames; ) {
-		const int32_t n       = frames - done < blockFrames ? frames - done : blockFrames;
+	for (int32_t done = 0; done < frames;) {
+		const int32_t n = frames - done < blockFrames ? frames - done : blockFrames;
 		const int32_t samples = n * channels;
-		uint8_t* out = buffer + static_cast<size_t>(done) * frameBytes;
+		uint8_t*      out = buffer + static_cast<size_t>(done) * frameBytes;
 
 		int32_t base = 0;
 		if (music) {
-			const bool    mono  = music->getChannels() == 1;
+			const bool    mono = music->getChannels() == 1;
 			const int32_t asked = mono ? n * 2 : n * 4;
-			int32_t got = music->readNextChunk(reinterpret_cast<uint8_t*>(work), asked);
+			int32_t       got = music->readNextChunk(reinterpret_cast<uint8_t*>(work), asked);
 			got = got < 0 ? 0 : (got > asked ? asked : got);
 			int32_t i = 0;
 			if (mono) {
 				for (const int32_t valid = got / 2; i < valid; ++i) {
 					const int32_t v = (work[i] * musicVolume) >> 8;
-					sums[2 * i]     = v;
+					sums[2 * i] = v;
 					sums[2 * i + 1] = v;
 				}
 				i *= 2;
@@ -410,7 +407,7 @@ int32_t HAudioMixerStreamingAudioSource::readNextChunk(uint8_t* buffer, int32_t 
 					sums[i] = (work[i] * musicVolume) >> 8;
 				}
 			}
-			base = i;      // what the stream left unwritten is silence
+			base = i; // what the stream left unwritten is silence
 		}
 		for (int32_t i = base; i < samples; ++i) {
 			sums[i] = silence;
@@ -422,11 +419,14 @@ int32_t HAudioMixerStreamingAudioSource::readNextChunk(uint8_t* buffer, int32_t 
 				continue;
 			}
 			if (format == FORMAT_STEREO_16) {
-				s_mixVoice<2, 16>(sums, n, run.position, run.loops, run.ended, run.data, run.channels, run.sampleCount, run.volume);
+				s_mixVoice<2, 16>(sums, n, run.position, run.loops, run.ended, run.data, run.channels, run.sampleCount,
+								  run.volume);
 			} else if (format == FORMAT_STEREO_8) {
-				s_mixVoice<2, 8>(sums, n, run.position, run.loops, run.ended, run.data, run.channels, run.sampleCount, run.volume);
+				s_mixVoice<2, 8>(sums, n, run.position, run.loops, run.ended, run.data, run.channels, run.sampleCount,
+								 run.volume);
 			} else {
-				s_mixVoice<1, 8>(sums, n, run.position, run.loops, run.ended, run.data, run.channels, run.sampleCount, run.volume);
+				s_mixVoice<1, 8>(sums, n, run.position, run.loops, run.ended, run.data, run.channels, run.sampleCount,
+								 run.volume);
 			}
 		}
 

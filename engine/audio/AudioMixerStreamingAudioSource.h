@@ -13,50 +13,50 @@
 class HAudioMixerStreamingAudioSource : public HStreamingAudioSource {
 public:
 	enum {
-		MAX_VOICES        = 8,
-		WORK_BUFFER_BYTES = 16384      // music decoded per block of a request
+		MAX_VOICES = 8,
+		WORK_BUFFER_BYTES = 16384 // music decoded per block of a request
 	};
 
-								HAudioMixerStreamingAudioSource();
-								~HAudioMixerStreamingAudioSource() override;
+	HAudioMixerStreamingAudioSource();
+	~HAudioMixerStreamingAudioSource() override;
 
-	int32_t						open() override;                          // 1
-	void						close() override;                         // frees every voice; the music stays
-	int32_t						readNextChunk(uint8_t* buffer, int32_t length) override;	// audio thread; length
-	void						setMuted(bool muted) override;
-	virtual void				setMusicVolume(int32_t volume);           // low 8 bits
+	int32_t      open() override;                                         // 1
+	void         close() override;                                        // frees every voice; the music stays
+	int32_t      readNextChunk(uint8_t* buffer, int32_t length) override; // audio thread; length
+	void         setMuted(bool muted) override;
+	virtual void setMusicVolume(int32_t volume); // low 8 bits
 
 	// Main thread. playSample: 0 and the voice in voiceOut; -2 for a template
 	// that does not fit the mixer's format; -1 when every voice is busy.
-	int32_t						playSample(int32_t* voiceOut, const HAudioSampleTemplate* sample,
-										   uint8_t volume, uint8_t flag, int32_t loops);
-	void						setVoicePaused(int32_t index, bool paused);
-	void						rewindVoice(int32_t index);
-	void						stopVoice(int32_t index);
-	void						setVoiceVolume(int32_t index, int32_t volume);	// low 8 bits
-	int32_t						isDataPlaying(const void* data) const;    // 1 when a voice (paused or not) uses data
-	int32_t						setMusicStream(int32_t* voiceOut, HStreamingAudioSource* stream, int32_t volume);
-	void						clearMusicStream();
+	int32_t playSample(int32_t* voiceOut, const HAudioSampleTemplate* sample, uint8_t volume, uint8_t flag,
+					   int32_t loops);
+	void    setVoicePaused(int32_t index, bool paused);
+	void    rewindVoice(int32_t index);
+	void    stopVoice(int32_t index);
+	void    setVoiceVolume(int32_t index, int32_t volume); // low 8 bits
+	int32_t isDataPlaying(const void* data) const;         // 1 when a voice (paused or not) uses data
+	int32_t setMusicStream(int32_t* voiceOut, HStreamingAudioSource* stream, int32_t volume);
+	void    clearMusicStream();
 
 	// Freeing sample memory: stop the voices that play it, then wait until no
 	// mix that may still have read it is running. Without a pulling thread
 	// the wait returns at once.
-	void						stopVoicesUsing(const void* data);
-	void						waitForChunkEnd() const;
+	void stopVoicesUsing(const void* data);
+	void waitForChunkEnd() const;
 
-	const HAudioVoice&			getVoice(int32_t index) const { return m_voices[index & (MAX_VOICES - 1)]; }
-	HStreamingAudioSource*		getMusicStream() const { return m_pMusic.load(std::memory_order_acquire); }
-	uint8_t						getMusicVolume() const { return m_uMusicVolume.load(std::memory_order_relaxed); }
+	const HAudioVoice&     getVoice(int32_t index) const { return m_voices[index & (MAX_VOICES - 1)]; }
+	HStreamingAudioSource* getMusicStream() const { return m_pMusic.load(std::memory_order_acquire); }
+	uint8_t                getMusicVolume() const { return m_uMusicVolume.load(std::memory_order_relaxed); }
 
 private:
 	struct VoiceRun;
 
-	void						m_clearVoice(HAudioVoice& voice);         // main thread
-	bool						m_takeRun(int32_t index, VoiceRun& run) const;
-	void						m_finishRun(const VoiceRun& run);
+	void m_clearVoice(HAudioVoice& voice); // main thread
+	bool m_takeRun(int32_t index, VoiceRun& run) const;
+	void m_finishRun(const VoiceRun& run);
 
-	HAudioVoice					m_voices[MAX_VOICES];
-	std::atomic<HStreamingAudioSource*> m_pMusic;   // not owned
-	std::atomic<uint8_t>		m_uMusicVolume;
-	std::atomic<uint32_t>		m_uChunkEpoch;      // odd while readNextChunk runs
+	HAudioVoice                         m_voices[MAX_VOICES];
+	std::atomic<HStreamingAudioSource*> m_pMusic; // not owned
+	std::atomic<uint8_t>                m_uMusicVolume;
+	std::atomic<uint32_t>               m_uChunkEpoch; // odd while readNextChunk runs
 };

@@ -5,9 +5,11 @@
 #include "engine/files/File.h"
 #include "engine/files/FileSystem.h"
 
-HAudioSampleLoader::HAudioSampleLoader() {}
+HAudioSampleLoader::HAudioSampleLoader() {
+}
 
-HAudioSampleLoader::~HAudioSampleLoader() {}
+HAudioSampleLoader::~HAudioSampleLoader() {
+}
 
 bool HAudioSampleLoader::readWholeFile(HFileSystem* fileSystem, const char* name, uint8_t** outData, int32_t* outSize) {
 	*outData = nullptr;
@@ -17,8 +19,8 @@ bool HAudioSampleLoader::readWholeFile(HFileSystem* fileSystem, const char* name
 		return false;
 	}
 	const int32_t size = file->getSize();
-	uint8_t* data = size > 0 ? static_cast<uint8_t*>(malloc(static_cast<size_t>(size))) : nullptr;
-	const bool ok = data && file->read(data, size) == size;
+	uint8_t*      data = size > 0 ? static_cast<uint8_t*>(malloc(static_cast<size_t>(size))) : nullptr;
+	const bool    ok = data && file->read(data, size) == size;
 	file->close();
 	if (!ok) {
 		free(data);

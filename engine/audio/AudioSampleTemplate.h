@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct HAudioSampleTemplate {
-	uint8_t*	m_pData;           // owned by the sound manager
-	int32_t		m_iChannels;
-	int32_t		m_iBits;
-	int32_t		m_iRate;
-	int32_t		m_iByteSize;       // bytes at m_pData
+	uint8_t* m_pData; // owned by the sound manager
+	int32_t  m_iChannels;
+	int32_t  m_iBits;
+	int32_t  m_iRate;
+	int32_t  m_iByteSize; // bytes at m_pData
 };

@@ -1,8 +1,10 @@
 #include "engine/audio/NullAudioDevice.h"
 
-HNullAudioDevice::HNullAudioDevice() {}
+HNullAudioDevice::HNullAudioDevice() {
+}
 
-HNullAudioDevice::~HNullAudioDevice() {}
+HNullAudioDevice::~HNullAudioDevice() {
+}
 
 bool HNullAudioDevice::createAudioDevice(HStreamingAudioSource*, int32_t, int32_t, int32_t) {
 	return true;

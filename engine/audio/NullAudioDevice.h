@@ -6,11 +6,11 @@
 
 class HNullAudioDevice : public HAudioDevice {
 public:
-					HNullAudioDevice();
-					~HNullAudioDevice() override;
+	HNullAudioDevice();
+	~HNullAudioDevice() override;
 
-	void			pause() override {}
-	void			resume() override {}
-	bool			createAudioDevice(HStreamingAudioSource* source, int32_t channels, int32_t bits, int32_t rate) override;
-	void			closeAudioDevice() override {}
+	void pause() override {}
+	void resume() override {}
+	bool createAudioDevice(HStreamingAudioSource* source, int32_t channels, int32_t bits, int32_t rate) override;
+	void closeAudioDevice() override {}
 };

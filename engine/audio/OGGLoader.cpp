@@ -12,12 +12,14 @@
 // only about what it decodes to.
 static const int32_t s_firstRoom = 1 << 20;
 
-HOGGLoader::HOGGLoader() {}
+HOGGLoader::HOGGLoader() {
+}
 
-HOGGLoader::~HOGGLoader() {}
+HOGGLoader::~HOGGLoader() {
+}
 
-bool HOGGLoader::loadAudioSample(HFileSystem* fileSystem, const char* name, HAudioSampleTemplate* out,
-								 int32_t bits, int32_t rate) {
+bool HOGGLoader::loadAudioSample(HFileSystem* fileSystem, const char* name, HAudioSampleTemplate* out, int32_t bits,
+								 int32_t rate) {
 	HFile* handle = fileSystem && name ? fileSystem->openFileForRead(name) : nullptr;
 	if (!handle) {
 		debugPrint("HOGGLoader::loadAudioSample - could not open file '%s'", name ? name : "");
@@ -25,8 +27,8 @@ bool HOGGLoader::loadAudioSample(HFileSystem* fileSystem, const char* name, HAud
 	}
 	// A read that comes up short fails the load.
 	const int32_t size = handle->getSize();
-	uint8_t* file = size > 0 ? static_cast<uint8_t*>(malloc(static_cast<size_t>(size))) : nullptr;
-	const bool whole = file && handle->read(file, size) == size;
+	uint8_t*      file = size > 0 ? static_cast<uint8_t*>(malloc(static_cast<size_t>(size))) : nullptr;
+	const bool    whole = file && handle->read(file, size) == size;
 	handle->close();
 	if (!whole) {
 		free(file);
@@ -52,27 +54,27 @@ bool HOGGLoader::decode(const uint8_t* file, int32_t size, HAudioSampleTemplate*
 		return false;
 	}
 	const int32_t length = stream.getLength();
-	uint8_t* pcm     = nullptr;
-	int32_t  decoded = 0;
-	int32_t  room    = 0;
+	uint8_t*      pcm = nullptr;
+	int32_t       decoded = 0;
+	int32_t       room = 0;
 	while (decoded < length) {
 		if (decoded == room) {
 			const int64_t wish = room == 0 ? s_firstRoom : static_cast<int64_t>(room) * 2;
 			const int32_t next = wish < length ? static_cast<int32_t>(wish) : length;
-			uint8_t* bigger = static_cast<uint8_t*>(realloc(pcm, static_cast<size_t>(next)));
+			uint8_t*      bigger = static_cast<uint8_t*>(realloc(pcm, static_cast<size_t>(next)));
 			if (!bigger) {
 				free(pcm);
 				stream.close();
 				return false;
 			}
-			pcm  = bigger;
+			pcm = bigger;
 			room = next;
 		}
 		const int32_t want = room - decoded;
-		const int32_t got  = stream.readNextChunk(pcm + decoded, want);
+		const int32_t got = stream.readNextChunk(pcm + decoded, want);
 		decoded += got;
 		if (got < want) {
-			break;            // the end of the data, or damage
+			break; // the end of the data, or damage
 		}
 	}
 	stream.close();
@@ -80,10 +82,10 @@ bool HOGGLoader::decode(const uint8_t* file, int32_t size, HAudioSampleTemplate*
 		free(pcm);
 		return false;
 	}
-	out->m_pData     = pcm;
+	out->m_pData = pcm;
 	out->m_iChannels = stream.getChannels();
-	out->m_iBits     = bits;
-	out->m_iRate     = rate;
+	out->m_iBits = bits;
+	out->m_iRate = rate;
 	out->m_iByteSize = decoded;
 	return true;
 }

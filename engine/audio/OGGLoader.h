@@ -6,12 +6,12 @@
 
 class HOGGLoader : public HAudioSampleLoader {
 public:
-					HOGGLoader();
-					~HOGGLoader() override;
+	HOGGLoader();
+	~HOGGLoader() override;
 
-	bool			loadAudioSample(HFileSystem* fileSystem, const char* name, HAudioSampleTemplate* out,
-									int32_t bits, int32_t rate) override;
+	bool loadAudioSample(HFileSystem* fileSystem, const char* name, HAudioSampleTemplate* out, int32_t bits,
+						 int32_t rate) override;
 
 	// The same from a whole file in memory.
-	static bool		decode(const uint8_t* file, int32_t size, HAudioSampleTemplate* out, int32_t bits, int32_t rate);
+	static bool decode(const uint8_t* file, int32_t size, HAudioSampleTemplate* out, int32_t bits, int32_t rate);
 };

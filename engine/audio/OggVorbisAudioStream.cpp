@@ -31,11 +31,12 @@ void HOggVorbisAudioStream::close() {
 		ov_clear(m_pDecoder);
 	}
 	free(m_pDecoder);
-	m_pDecoder     = nullptr;
+	m_pDecoder = nullptr;
 	m_bDecoderOpen = 0;
 }
 
-bool HOggVorbisAudioStream::setStream(const uint8_t* data, int32_t size, int32_t bits, int32_t rate, int32_t loopStart) {
+bool HOggVorbisAudioStream::setStream(const uint8_t* data, int32_t size, int32_t bits, int32_t rate,
+									  int32_t loopStart) {
 	// A second stream replaces the first: its decoder goes before the data
 	// it reads from is forgotten.
 	if (m_bDecoderOpen) {
@@ -47,7 +48,7 @@ bool HOggVorbisAudioStream::setStream(const uint8_t* data, int32_t size, int32_t
 		debugPrint("HOVAudioStream::setStream - ov_open_callbacks failed");
 		return false;
 	}
-	const ov_callbacks callbacks = {oggReadCallback, oggSeekCallback, oggCloseCallback, oggTellCallback};
+	const ov_callbacks callbacks = { oggReadCallback, oggSeekCallback, oggCloseCallback, oggTellCallback };
 	if (ov_open_callbacks(this, m_pDecoder, nullptr, 0, callbacks) < 0) {
 		// vorbisfile has cleared the record itself.
 		debugPrint("HOVAudioStream::setStream - ov_open_callbacks failed");
@@ -60,8 +61,8 @@ bool HOggVorbisAudioStream::setStream(const uint8_t* data, int32_t size, int32_t
 		debugPrint("HOVAudioStream::setStream - ov_open_callbacks failed");
 		return false;
 	}
-	m_iChannels    = info->channels;
-	m_iBitstream   = 0;
+	m_iChannels = info->channels;
+	m_iBitstream = 0;
 	m_bDecoderOpen = 1;
 	return true;
 }
@@ -74,8 +75,9 @@ int32_t HOggVorbisAudioStream::readNextChunk(uint8_t* buffer, int32_t length) {
 	int32_t filled = 0;
 	bool    justSeeked = false;
 	while (filled < length) {
-		int bitstream = m_iBitstream;
-		const long n = ov_read(m_pDecoder, reinterpret_cast<char*>(buffer + filled), length - filled, 0, 2, 1, &bitstream);
+		int        bitstream = m_iBitstream;
+		const long n =
+				ov_read(m_pDecoder, reinterpret_cast<char*>(buffer + filled), length - filled, 0, 2, 1, &bitstream);
 		m_iBitstream = bitstream;
 		if (n > 0) {
 			filled += static_cast<int32_t>(n);
@@ -88,7 +90,7 @@ int32_t HOggVorbisAudioStream::readNextChunk(uint8_t* buffer, int32_t length) {
 			}
 			justSeeked = true;
 		} else {
-			break;            // a hole or damage in the data
+			break; // a hole or damage in the data
 		}
 	}
 	m_mutex.unlock();
@@ -124,7 +126,7 @@ size_t HOggVorbisAudioStream::oggReadCallback(void* destination, size_t size, si
 	}
 	// Whole items only: a part item would be consumed without being counted.
 	HOggVorbisAudioStream* s = static_cast<HOggVorbisAudioStream*>(stream);
-	const size_t items = s->getBytesLeft() / size;
+	const size_t           items = s->getBytesLeft() / size;
 	return s->readData(destination, (count < items ? count : items) * size) / size;
 }
 

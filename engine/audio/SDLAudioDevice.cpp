@@ -5,7 +5,8 @@
 #include "engine/audio/StreamingAudioSource.h"
 #include "engine/core/Messages.h"
 
-HSDLAudioDevice::HSDLAudioDevice() : m_pSource(nullptr), m_bOpen(false) {}
+HSDLAudioDevice::HSDLAudioDevice() : m_pSource(nullptr), m_bOpen(false) {
+}
 
 HSDLAudioDevice::~HSDLAudioDevice() {
 	closeAudioDevice();
@@ -38,13 +39,13 @@ bool HSDLAudioDevice::createAudioDevice(HStreamingAudioSource* source, int32_t c
 		return false;
 	}
 	SDL_AudioSpec desired;
-	desired.freq     = rate;
-	desired.format   = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+	desired.freq = rate;
+	desired.format = bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
 	desired.channels = static_cast<Uint8>(channels);
-	desired.silence  = 0;
-	desired.samples  = static_cast<Uint16>(framesForRate(rate));
-	desired.padding  = 0;
-	desired.size     = 0;
+	desired.silence = 0;
+	desired.samples = static_cast<Uint16>(framesForRate(rate));
+	desired.padding = 0;
+	desired.size = 0;
 	desired.callback = sdlAudioCallback;
 	desired.userdata = source;
 	// No "obtained" format is passed: SDL then converts to what the hardware
@@ -55,14 +56,14 @@ bool HSDLAudioDevice::createAudioDevice(HStreamingAudioSource* source, int32_t c
 	}
 	HAudioDevice::createAudioDevice(source, channels, bits, rate);
 	m_pSource = source;
-	m_bOpen   = true;
+	m_bOpen = true;
 	resume();
 	return true;
 }
 
 void HSDLAudioDevice::closeAudioDevice() {
 	if (!m_bOpen) {
-		return;             // never opened, or closed already
+		return; // never opened, or closed already
 	}
 	SDL_CloseAudio();
 	SDL_QuitSubSystem(SDL_INIT_AUDIO);

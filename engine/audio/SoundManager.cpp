@@ -10,11 +10,11 @@
 #include "engine/core/StringUtils.h"
 
 static void s_emptySlot(HSoundManager::Slot& slot) {
-	slot.m_szName[0]            = '\0';
-	slot.m_template.m_pData     = nullptr;
+	slot.m_szName[0] = '\0';
+	slot.m_template.m_pData = nullptr;
 	slot.m_template.m_iChannels = 0;
-	slot.m_template.m_iBits     = 0;
-	slot.m_template.m_iRate     = 0;
+	slot.m_template.m_iBits = 0;
+	slot.m_template.m_iRate = 0;
 	slot.m_template.m_iByteSize = 0;
 }
 
@@ -28,20 +28,21 @@ HSoundManager::HSoundManager()
 		s_emptySlot(slot);
 	}
 	for (int32_t i = 0; i < MAX_LOOSE; ++i) {
-		m_pLoose[i]       = nullptr;
+		m_pLoose[i] = nullptr;
 		m_bLoosePlayed[i] = false;
 	}
 }
 
-HSoundManager::~HSoundManager() {}
+HSoundManager::~HSoundManager() {
+}
 
-bool HSoundManager::init(HFileSystem* fileSystem, HAudioMixerStreamingAudioSource* mixer,
-						 int32_t channels, int32_t bits, int32_t rate) {
+bool HSoundManager::init(HFileSystem* fileSystem, HAudioMixerStreamingAudioSource* mixer, int32_t channels,
+						 int32_t bits, int32_t rate) {
 	m_pFileSystem = fileSystem;
-	m_pMixer      = mixer;
-	m_iChannels   = channels;
-	m_iBits       = bits;
-	m_iRate       = rate;
+	m_pMixer = mixer;
+	m_iChannels = channels;
+	m_iBits = bits;
+	m_iRate = rate;
 	return true;
 }
 
@@ -54,7 +55,7 @@ void HSoundManager::shutdown() {
 	}
 	m_freeLooseSamples(true);
 	m_pFileSystem = nullptr;
-	m_pMixer      = nullptr;
+	m_pMixer = nullptr;
 }
 
 // Sample memory is read by the audio thread through the mixer's voices:
@@ -71,10 +72,10 @@ void HSoundManager::m_freeLooseSamples(bool all) {
 	int32_t kept = 0;
 	bool    waited = false;
 	for (int32_t i = 0; i < m_iLooseCount; ++i) {
-		uint8_t*   data   = m_pLoose[i];
+		uint8_t*   data = m_pLoose[i];
 		const bool played = m_bLoosePlayed[i];
 		if (!all && (!played || (m_pMixer && m_pMixer->isDataPlaying(data)))) {
-			m_pLoose[kept]       = data;
+			m_pLoose[kept] = data;
 			m_bLoosePlayed[kept] = played;
 			++kept;
 			continue;
@@ -89,7 +90,7 @@ void HSoundManager::m_freeLooseSamples(bool all) {
 		free(data);
 	}
 	for (int32_t i = kept; i < m_iLooseCount; ++i) {
-		m_pLoose[i]       = nullptr;
+		m_pLoose[i] = nullptr;
 		m_bLoosePlayed[i] = false;
 	}
 	m_iLooseCount = kept;
@@ -102,7 +103,7 @@ bool HSoundManager::m_keepLoose(uint8_t* data, bool played) {
 	if (m_iLooseCount == MAX_LOOSE) {
 		return false;
 	}
-	m_pLoose[m_iLooseCount]       = data;
+	m_pLoose[m_iLooseCount] = data;
 	m_bLoosePlayed[m_iLooseCount] = played;
 	++m_iLooseCount;
 	return true;
@@ -125,8 +126,8 @@ bool HSoundManager::m_loadAudioSample(const char* name, HAudioSampleTemplate* ou
 		return false;
 	}
 	debugTrace("...loading sound '%s'\n", name);
-	HAudioSampleTemplate sample = {nullptr, 0, 0, 0, 0};
-	bool loaded;
+	HAudioSampleTemplate sample = { nullptr, 0, 0, 0, 0 };
+	bool                 loaded;
 	if (strstr(name, ".wav")) {
 		HWAVLoader loader;
 		loaded = loader.loadAudioSample(m_pFileSystem, name, &sample, m_iBits, m_iRate);
@@ -150,7 +151,7 @@ bool HSoundManager::m_loadAudioSample(const char* name, HAudioSampleTemplate* ou
 bool HSoundManager::loadAudioSample(const char* name, HAudioSampleTemplate* out) {
 	m_freeLooseSamples(false);
 	HAudioSampleTemplate sample;
-	bool kept;
+	bool                 kept;
 	if (!m_loadAudioSample(name, &sample, &kept)) {
 		return false;
 	}
@@ -184,7 +185,7 @@ const HAudioSampleTemplate* HSoundManager::findTemplate(const char* name) const 
 
 bool HSoundManager::m_storeAudioBufferTemplate(const char* name, const HAudioSampleTemplate& sample) {
 	if (!s_nameFits(name) || !name[0]) {
-		return false;         // a cut name would never be found again
+		return false; // a cut name would never be found again
 	}
 	for (Slot& slot : m_slots) {
 		if (!slot.m_szName[0] && !slot.m_template.m_pData) {
@@ -216,22 +217,22 @@ bool HSoundManager::isSamplePlaying(const char* name) const {
 		return false;
 	}
 	for (const Slot& slot : m_slots) {
-		if (slot.m_szName[0] && stringCompareNoCase(slot.m_szName, name) == 0
-			&& m_pMixer->isDataPlaying(slot.m_template.m_pData)) {
+		if (slot.m_szName[0] && stringCompareNoCase(slot.m_szName, name) == 0 &&
+			m_pMixer->isDataPlaying(slot.m_template.m_pData)) {
 			return true;
 		}
 	}
 	return false;
 }
 
-int32_t HSoundManager::playSound(int32_t* voiceOut, const char* name, int32_t loops, int32_t volume,
-								 uint8_t flag, bool allowOverlap) {
+int32_t HSoundManager::playSound(int32_t* voiceOut, const char* name, int32_t loops, int32_t volume, uint8_t flag,
+								 bool allowOverlap) {
 	if (!name || !m_pFileSystem || !m_pMixer) {
 		return 0;
 	}
 	m_freeLooseSamples(false);
 	HAudioSampleTemplate sample;
-	bool kept;
+	bool                 kept;
 	if (!m_loadAudioSample(name, &sample, &kept)) {
 		return 0;
 	}

@@ -1,8 +1,10 @@
 #include "engine/audio/StreamingAudioSource.h"
 
-HStreamingAudioSource::HStreamingAudioSource() : m_iChannels(0), m_iRate(0), m_iBits(0), m_bMuted(0) {}
+HStreamingAudioSource::HStreamingAudioSource() : m_iChannels(0), m_iRate(0), m_iBits(0), m_bMuted(0) {
+}
 
-HStreamingAudioSource::~HStreamingAudioSource() {}
+HStreamingAudioSource::~HStreamingAudioSource() {
+}
 
 void HStreamingAudioSource::setMuted(bool muted) {
 	m_bMuted.store(muted ? 1 : 0, std::memory_order_relaxed);
@@ -14,6 +16,6 @@ bool HStreamingAudioSource::isMuted() const {
 
 void HStreamingAudioSource::init(int32_t channels, int32_t bits, int32_t rate) {
 	m_iChannels = channels;
-	m_iBits     = bits;
-	m_iRate     = rate;
+	m_iBits = bits;
+	m_iRate = rate;
 }

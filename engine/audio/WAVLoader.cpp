@@ -25,19 +25,19 @@
 //  40  4  data size               bytes of samples, unsigned
 //  44     samples, interleaved by channel
 struct HWAVHeader {
-	char		riff[4];
-	uint8_t		riffSize[4];
-	char		wave[4];
-	char		formatId[4];
-	uint8_t		formatSize[4];
-	uint8_t		formatTag[2];
-	uint8_t		channels[2];
-	uint8_t		rate[4];
-	uint8_t		byteRate[4];
-	uint8_t		blockAlign[2];
-	uint8_t		bitsPerSample[2];
-	char		dataId[4];
-	uint8_t		dataSize[4];
+	char    riff[4];
+	uint8_t riffSize[4];
+	char    wave[4];
+	char    formatId[4];
+	uint8_t formatSize[4];
+	uint8_t formatTag[2];
+	uint8_t channels[2];
+	uint8_t rate[4];
+	uint8_t byteRate[4];
+	uint8_t blockAlign[2];
+	uint8_t bitsPerSample[2];
+	char    dataId[4];
+	uint8_t dataSize[4];
 };
 static_assert(sizeof(HWAVHeader) == HWAVLoader::HEADER_SIZE, "WAV header layout");
 static_assert(offsetof(HWAVHeader, formatSize) == 16, "WAV header layout");
@@ -48,20 +48,22 @@ static_assert(offsetof(HWAVHeader, dataId) == 36, "WAV header layout");
 static_assert(offsetof(HWAVHeader, dataSize) == 40, "WAV header layout");
 
 static uint32_t s_readUInt32LE(const uint8_t* bytes) {
-	return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
-		 | (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+	return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+			(static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
 static uint32_t s_readUInt16LE(const uint8_t* bytes) {
 	return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8);
 }
 
-HWAVLoader::HWAVLoader() {}
+HWAVLoader::HWAVLoader() {
+}
 
-HWAVLoader::~HWAVLoader() {}
+HWAVLoader::~HWAVLoader() {
+}
 
-bool HWAVLoader::loadAudioSample(HFileSystem* fileSystem, const char* name, HAudioSampleTemplate* out,
-								 int32_t bits, int32_t rate) {
+bool HWAVLoader::loadAudioSample(HFileSystem* fileSystem, const char* name, HAudioSampleTemplate* out, int32_t bits,
+								 int32_t rate) {
 	uint8_t* file = nullptr;
 	int32_t  size = 0;
 	if (!readWholeFile(fileSystem, name, &file, &size)) {
@@ -72,29 +74,29 @@ bool HWAVLoader::loadAudioSample(HFileSystem* fileSystem, const char* name, HAud
 	return ok;
 }
 
-bool HWAVLoader::decode(const uint8_t* file, int32_t size, const char* name, HAudioSampleTemplate* out,
-						int32_t bits, int32_t rate) {
+bool HWAVLoader::decode(const uint8_t* file, int32_t size, const char* name, HAudioSampleTemplate* out, int32_t bits,
+						int32_t rate) {
 	if (!file || !out || size < HEADER_SIZE) {
 		return false;
 	}
 	HWAVHeader header;
 	memcpy(&header, file, sizeof(header));
-	if (memcmp(header.riff, "RIFF", 4) != 0 || memcmp(header.wave, "WAVE", 4) != 0
-		|| s_readUInt32LE(header.formatSize) != 16 || memcmp(header.dataId, "data", 4) != 0) {
+	if (memcmp(header.riff, "RIFF", 4) != 0 || memcmp(header.wave, "WAVE", 4) != 0 ||
+		s_readUInt32LE(header.formatSize) != 16 || memcmp(header.dataId, "data", 4) != 0) {
 		return false;
 	}
-	const int32_t  channels = static_cast<int32_t>(s_readUInt16LE(header.channels));
-	const int32_t  fileBits = static_cast<int32_t>(s_readUInt16LE(header.bitsPerSample));
-	const int32_t  fileRate = readInt32LE(header.rate);
+	const int32_t channels = static_cast<int32_t>(s_readUInt16LE(header.channels));
+	const int32_t fileBits = static_cast<int32_t>(s_readUInt16LE(header.bitsPerSample));
+	const int32_t fileRate = readInt32LE(header.rate);
 	if (channels == 0 || (fileBits != 8 && fileBits != 16)) {
 		return false;
 	}
 	if (fileRate != rate) {
-		debugPrint("HWAVLoader::loadAudioSample - file '%s' frequency %d != requested frequency %d",
-				   name ? name : "", fileRate, rate);
+		debugPrint("HWAVLoader::loadAudioSample - file '%s' frequency %d != requested frequency %d", name ? name : "",
+				   fileRate, rate);
 		return false;
 	}
-	const uint32_t present  = static_cast<uint32_t>(size - HEADER_SIZE);
+	const uint32_t present = static_cast<uint32_t>(size - HEADER_SIZE);
 	uint32_t       dataSize = s_readUInt32LE(header.dataSize);
 	if (dataSize > present) {
 		dataSize = present;
@@ -147,10 +149,10 @@ bool HWAVLoader::decode(const uint8_t* file, int32_t size, const char* name, HAu
 			memcpy(result + 2 * i, &s, sizeof(s));
 		}
 	}
-	out->m_pData     = result;
+	out->m_pData = result;
 	out->m_iChannels = channels;
-	out->m_iBits     = bits;
-	out->m_iRate     = fileRate;
+	out->m_iBits = bits;
+	out->m_iRate = fileRate;
 	out->m_iByteSize = static_cast<int32_t>(resultSize);
 	return true;
 }

@@ -8,13 +8,13 @@ class HWAVLoader : public HAudioSampleLoader {
 public:
 	enum { HEADER_SIZE = 44 };
 
-					HWAVLoader();
-					~HWAVLoader() override;
+	HWAVLoader();
+	~HWAVLoader() override;
 
-	bool			loadAudioSample(HFileSystem* fileSystem, const char* name, HAudioSampleTemplate* out,
-									int32_t bits, int32_t rate) override;
+	bool loadAudioSample(HFileSystem* fileSystem, const char* name, HAudioSampleTemplate* out, int32_t bits,
+						 int32_t rate) override;
 
 	// The same from a whole file in memory.
-	static bool		decode(const uint8_t* file, int32_t size, const char* name, HAudioSampleTemplate* out,
-						   int32_t bits, int32_t rate);
+	static bool decode(const uint8_t* file, int32_t size, const char* name, HAudioSampleTemplate* out, int32_t bits,
+					   int32_t rate);
 };

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-int32_t  readInt16LE(const void* bytes);     // sign-extended
+int32_t  readInt16LE(const void* bytes); // sign-extended
 int32_t  readInt32LE(const void* bytes);
-int32_t  readInt16BE(const void* bytes);     // sign-extended
+int32_t  readInt16BE(const void* bytes); // sign-extended
 uint32_t swapBytes32(uint32_t value);

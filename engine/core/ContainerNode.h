@@ -3,16 +3,15 @@
 
 #include "engine/core/Object.h"
 
-class HContainerNode : public HObject
-{
-    H_DECLARE_CLASS(HContainerNode)
+class HContainerNode : public HObject {
+	H_DECLARE_CLASS(HContainerNode)
 
 public:
-                 HContainerNode() : m_pObject(nullptr) {}
+	HContainerNode() : m_pObject(nullptr) {}
 
-    HObject*     getObject() const         { return m_pObject; }
-    void         setObject(HObject* object) { m_pObject = object; }
+	HObject* getObject() const { return m_pObject; }
+	void     setObject(HObject* object) { m_pObject = object; }
 
 private:
-    HObject*     m_pObject;
+	HObject* m_pObject;
 };

@@ -3,12 +3,11 @@
 // engine/core/Messages.h.
 #pragma once
 
-class HErrorManager
-{
+class HErrorManager {
 public:
-    virtual int  messageBox(int flags, const char* title, const char* text) = 0;
-    virtual void log(const char* text)                                     = 0;
+	virtual int  messageBox(int flags, const char* title, const char* text) = 0;
+	virtual void log(const char* text) = 0;
 
 protected:
-                 ~HErrorManager() = default;        // never deleted through the interface
+	~HErrorManager() = default; // never deleted through the interface
 };

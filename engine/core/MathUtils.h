@@ -14,10 +14,10 @@ extern uint32_t g_sqrtTable[kSqrtTableSize];
 extern uint32_t g_sqrtTable2[kSqrtTableSize];
 
 double sqrtDouble(double x);
-float  sqrtFloat(float x);                                     // computed in double
-float  fastInvSqrt(float x);                                   // two Newton steps; positive x only
+float  sqrtFloat(float x);   // computed in double
+float  fastInvSqrt(float x); // two Newton steps; positive x only
 float  radToDeg(float r);
 float  degToRad(float d);
 float  sinDeg(float d);
 float  cosDeg(float d);
-void   getBoxCorners(const Vec3 box[2], Vec3 corners[8]);     // box: minimum, maximum; bit i of the index picks max
+void   getBoxCorners(const Vec3 box[2], Vec3 corners[8]); // box: minimum, maximum; bit i of the index picks max

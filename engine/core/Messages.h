@@ -6,13 +6,13 @@ class HFile;
 
 #define H_PRINTF(fmt, first) __attribute__((format(printf, fmt, first)))
 
-enum { kMessageBufferSize = 1024 };                                  // every sink formats into this many bytes
+enum { kMessageBufferSize = 1024 }; // every sink formats into this many bytes
 
 int  showMessageBox(int flags, const char* title, const char* format, ...) H_PRINTF(3, 4);
-int  alert(const char* format, ...)                                  H_PRINTF(1, 2);   // flags 0, "Alert"
-void verifyFailed(const char* format, ...)                           H_PRINTF(1, 2);   // first call only
-void debugPrint(const char* format, ...)                             H_PRINTF(1, 2);   // dropped
-void debugTrace(const char* format, ...)                             H_PRINTF(1, 2);   // dropped
-void logPrint(const char* format, ...)                               H_PRINTF(1, 2);
-void setLogFile(HFile* file);                                                           // null stops the log
+int  alert(const char* format, ...) H_PRINTF(1, 2);        // flags 0, "Alert"
+void verifyFailed(const char* format, ...) H_PRINTF(1, 2); // first call only
+void debugPrint(const char* format, ...) H_PRINTF(1, 2);   // dropped
+void debugTrace(const char* format, ...) H_PRINTF(1, 2);   // dropped
+void logPrint(const char* format, ...) H_PRINTF(1, 2);
+void setLogFile(HFile* file); // null stops the log
 void logWrite(const char* text);

@@ -6,18 +6,18 @@ struct HMutexRecord;
 
 class HMutex {
 public:
-					HMutex();
-					~HMutex();
+	HMutex();
+	~HMutex();
 
-	bool			create();	// false when a mutex exists already
-	void			destroy();
-	bool			lock();		// false without a mutex, never blocks then
-	bool			tryLock();	// true when the mutex is now held
-	bool			unlock();
+	bool create(); // false when a mutex exists already
+	void destroy();
+	bool lock();    // false without a mutex, never blocks then
+	bool tryLock(); // true when the mutex is now held
+	bool unlock();
 
 private:
-					HMutex(const HMutex&) = delete;
-	HMutex&			operator=(const HMutex&) = delete;
+	HMutex(const HMutex&) = delete;
+	HMutex& operator=(const HMutex&) = delete;
 
-	HMutexRecord*	m_pMutex;
+	HMutexRecord* m_pMutex;
 };

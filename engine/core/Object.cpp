@@ -8,71 +8,58 @@ static uint32_t s_objectCounter = 0;
 
 H_DEFINE_CLASS(HObject, nullptr);
 
-HObject::HObject()
-    : m_iId(static_cast<int32_t>(++s_objectCounter))
-    , m_iRefCount(0)
-{
+HObject::HObject() : m_iId(static_cast<int32_t>(++s_objectCounter)), m_iRefCount(0) {
 }
 
-HObject::~HObject() {}
-
-const HClassDescriptor* HObject::getClass() const
-{
-    return &s_classDescriptor;
+HObject::~HObject() {
 }
 
-HObject* HObject::clone() const
-{
-    debugPrint("%s has not implemented clone()", getClassNameString());
-    return nullptr;
+const HClassDescriptor* HObject::getClass() const {
+	return &s_classDescriptor;
 }
 
-char* HObject::getClassName(char* buffer, int size) const
-{
-    if (!buffer || size <= 0)
-        return buffer;
-    return stringCopy(buffer, getClassNameString(), size);
+HObject* HObject::clone() const {
+	debugPrint("%s has not implemented clone()", getClassNameString());
+	return nullptr;
 }
 
-int HObject::getRefCount() const
-{
-    return m_iRefCount;
+char* HObject::getClassName(char* buffer, int size) const {
+	if (!buffer || size <= 0)
+		return buffer;
+	return stringCopy(buffer, getClassNameString(), size);
 }
 
-int HObject::addRef()
-{
-    m_iRefCount = static_cast<int32_t>(static_cast<uint32_t>(m_iRefCount) + 1u);
-    return m_iRefCount;
+int HObject::getRefCount() const {
+	return m_iRefCount;
 }
 
-int HObject::release()
-{
-    // No floor: owners read the count and decide for themselves.
-    m_iRefCount = static_cast<int32_t>(static_cast<uint32_t>(m_iRefCount) - 1u);
-    return m_iRefCount;
+int HObject::addRef() {
+	m_iRefCount = static_cast<int32_t>(static_cast<uint32_t>(m_iRefCount) + 1u);
+	return m_iRefCount;
 }
 
-uint32_t HObject::hash() const
-{
-    return stringHashNoCase(getClassNameString()) + static_cast<uint32_t>(m_iId);
+int HObject::release() {
+	// No floor: owners read the count and decide for themselves.
+	m_iRefCount = static_cast<int32_t>(static_cast<uint32_t>(m_iRefCount) - 1u);
+	return m_iRefCount;
 }
 
-bool HObject::isClass(const HClassDescriptor* descriptor) const
-{
-    return getClass() == descriptor;
+uint32_t HObject::hash() const {
+	return stringHashNoCase(getClassNameString()) + static_cast<uint32_t>(m_iId);
 }
 
-bool HObject::isKindOf(const HClassDescriptor* descriptor) const
-{
-    return getClass()->isKindOf(descriptor);
+bool HObject::isClass(const HClassDescriptor* descriptor) const {
+	return getClass() == descriptor;
 }
 
-const char* HObject::getClassNameString() const
-{
-    return getClass()->m_szName;
+bool HObject::isKindOf(const HClassDescriptor* descriptor) const {
+	return getClass()->isKindOf(descriptor);
 }
 
-const char* HObject::getParentClassName() const
-{
-    return getClass()->m_szParentName;
+const char* HObject::getClassNameString() const {
+	return getClass()->m_szName;
+}
+
+const char* HObject::getParentClassName() const {
+	return getClass()->m_szParentName;
 }

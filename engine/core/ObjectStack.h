@@ -3,21 +3,20 @@
 
 #include "engine/core/ObjectList.h"
 
-class HObjectStack : public HObject
-{
-    H_DECLARE_CLASS(HObjectStack)
+class HObjectStack : public HObject {
+	H_DECLARE_CLASS(HObjectStack)
 
 public:
-    explicit         HObjectStack(const HClassDescriptor* filter = nullptr);
-                     ~HObjectStack() override;
+	explicit HObjectStack(const HClassDescriptor* filter = nullptr);
+	~HObjectStack() override;
 
-    virtual int      getCount() const;                              // by walking the list
+	virtual int getCount() const; // by walking the list
 
-    int              push(HObject* object);                         // 1 when nothing was pushed
-    HObject*         pop();                                         // null when empty
-    HObject*         peek(int n) const;                             // n below the top; null past the bottom
-    HObjectList*     getList() const     { return m_pList; }
+	int          push(HObject* object); // 1 when nothing was pushed
+	HObject*     pop();                 // null when empty
+	HObject*     peek(int n) const;     // n below the top; null past the bottom
+	HObjectList* getList() const { return m_pList; }
 
 private:
-    HObjectList*     m_pList;
+	HObjectList* m_pList;
 };

@@ -1,15 +1,12 @@
 #include "engine/core/RNG.h"
 
-HRNG::~HRNG()
-{
+HRNG::~HRNG() {
 }
 
-void HRNG::seed( uint32_t s )
-{
-    m_seed = s;
+void HRNG::seed(uint32_t s) {
+	m_seed = s;
 }
 
-uint32_t HRNG::getSeed() const
-{
-    return m_seed;
+uint32_t HRNG::getSeed() const {
+	return m_seed;
 }

@@ -2,12 +2,10 @@
 
 #include <SDL/SDL_timer.h>
 
-uint32_t HSDLTimeSource::getTicks()
-{
-    return SDL_GetTicks();
+uint32_t HSDLTimeSource::getTicks() {
+	return SDL_GetTicks();
 }
 
-void HSDLTimeSource::delayMs(uint32_t ms)
-{
-    SDL_Delay(ms);
+void HSDLTimeSource::delayMs(uint32_t ms) {
+	SDL_Delay(ms);
 }

@@ -3,9 +3,8 @@
 
 #include "engine/core/TimeSource.h"
 
-class HSDLTimeSource : public HTimeSource
-{
+class HSDLTimeSource : public HTimeSource {
 public:
-    uint32_t getTicks() override;
-    void     delayMs(uint32_t ms) override;
+	uint32_t getTicks() override;
+	void     delayMs(uint32_t ms) override;
 };

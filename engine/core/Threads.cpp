@@ -8,22 +8,22 @@
 // argument directly, so it never reads its record and threadDestroy may
 // release the record at any time.
 struct HThreadRecord {
-	void*				m_pArgument;
-	HThreadId			m_id;
-	int32_t				m_iValue;	// the caller's; kept, never used
-	HThreadStartRoutine	m_pRoutine;
+	void*               m_pArgument;
+	HThreadId           m_id;
+	int32_t             m_iValue; // the caller's; kept, never used
+	HThreadStartRoutine m_pRoutine;
 };
 
 struct HMutexRecord {
-	pthread_mutex_t		m_mutex;
+	pthread_mutex_t m_mutex;
 };
 
 struct HSemaphoreRecord {
-	sem_t				m_semaphore;
+	sem_t m_semaphore;
 };
 
-static HThreadAllocateFunc	s_allocate = nullptr;
-static HThreadReleaseFunc	s_release  = nullptr;
+static HThreadAllocateFunc s_allocate = nullptr;
+static HThreadReleaseFunc  s_release = nullptr;
 
 int threadsInit(const HThreadAllocator* allocator) {
 	if (s_allocate || s_release) {
@@ -34,17 +34,17 @@ int threadsInit(const HThreadAllocator* allocator) {
 	}
 	if (allocator && allocator->allocate) {
 		s_allocate = allocator->allocate;
-		s_release  = allocator->release;
+		s_release = allocator->release;
 	} else {
 		s_allocate = malloc;
-		s_release  = free;
+		s_release = free;
 	}
 	return TR_OK;
 }
 
 int threadsShutdown() {
 	s_allocate = nullptr;
-	s_release  = nullptr;
+	s_release = nullptr;
 	return TR_OK;
 }
 
@@ -82,7 +82,7 @@ int threadCreate(HThreadRecord** outHandle, HThreadStartRoutine routine, void* a
 		return TR_OUT_OF_MEMORY;
 	}
 	record->m_pArgument = argument;
-	record->m_pRoutine  = routine;
+	record->m_pRoutine = routine;
 	if (pthread_create(&record->m_id, nullptr, routine, argument) != 0) {
 		s_release(record);
 		return TR_SYSTEM_FAILURE;

@@ -5,7 +5,7 @@
 #include "engine/core/KyTime.h"
 #include "engine/core/TimeSource.h"
 
-KyTime       getTicks();                                 // low = tick count, high = 0
+KyTime       getTicks(); // low = tick count, high = 0
 void         delayMs(uint32_t ms);
-void         setTimeSource(HTimeSource* source);         // null restores SDL's
+void         setTimeSource(HTimeSource* source); // null restores SDL's
 HTimeSource* getTimeSource();

@@ -4,12 +4,11 @@
 
 #include <cstdint>
 
-class HTimeSource
-{
+class HTimeSource {
 public:
-    virtual uint32_t getTicks()              = 0;   // milliseconds, wrapping after 2^32
-    virtual void     delayMs(uint32_t ms)    = 0;
+	virtual uint32_t getTicks() = 0; // milliseconds, wrapping after 2^32
+	virtual void     delayMs(uint32_t ms) = 0;
 
 protected:
-                     ~HTimeSource() = default;
+	~HTimeSource() = default;
 };

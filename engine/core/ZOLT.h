@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-unsigned char* ZOLT_putLE16(void* address, uint16_t value);     // each put returns address + width
+unsigned char* ZOLT_putLE16(void* address, uint16_t value); // each put returns address + width
 unsigned char* ZOLT_putLE16s(void* address, int16_t value);
 uint16_t       ZOLT_getLE16(const void* address);
 int16_t        ZOLT_getLE16s(const void* address);
@@ -30,18 +30,18 @@ unsigned char* ZOLT_putBE64s(void* address, int64_t value);
 uint64_t       ZOLT_getBE64(const void* address);
 int64_t        ZOLT_getBE64s(const void* address);
 
-uint16_t       ZOLT_swap16(uint16_t value);
-int16_t        ZOLT_swap16s(uint16_t value);
-uint32_t       ZOLT_swap32(uint32_t value);
-int32_t        ZOLT_swap32s(uint32_t value);
-uint64_t       ZOLT_swap64(uint64_t value);
-int64_t        ZOLT_swap64s(uint64_t value);
+uint16_t ZOLT_swap16(uint16_t value);
+int16_t  ZOLT_swap16s(uint16_t value);
+uint32_t ZOLT_swap32(uint32_t value);
+int32_t  ZOLT_swap32s(uint32_t value);
+uint64_t ZOLT_swap64(uint64_t value);
+int64_t  ZOLT_swap64s(uint64_t value);
 
-uint32_t       ZOLT_LEBitsFromFloat(float value);              // the pattern whose bytes in memory are little-endian
+uint32_t       ZOLT_LEBitsFromFloat(float value); // the pattern whose bytes in memory are little-endian
 float          ZOLT_floatFromLEBits(uint32_t bits);
 uint32_t       ZOLT_BEBitsFromFloat(float value);
 float          ZOLT_floatFromBEBits(uint32_t bits);
-unsigned char* ZOLT_putDoubleLE(double value, void* address);  // 8 bytes, low half first
+unsigned char* ZOLT_putDoubleLE(double value, void* address); // 8 bytes, low half first
 double         ZOLT_getDoubleLE(const void* address);
 
-const char*    ZOLT_selfTest();                                // the first failure, or the platform description
+const char* ZOLT_selfTest(); // the first failure, or the platform description

@@ -6,8 +6,7 @@
 
 H_DEFINE_CLASS(HFile, "HObject");
 
-HFile::HFile()
-	: m_iMode(MODE_READ), m_iSize(0), m_pOwner(nullptr), m_pHandle(nullptr) {
+HFile::HFile() : m_iMode(MODE_READ), m_iSize(0), m_pOwner(nullptr), m_pHandle(nullptr) {
 	m_szName[0] = '\0';
 }
 

@@ -9,25 +9,25 @@ class HFile;
 class HFileSystem {
 public:
 	enum {
-		PATH_SIZE = 1024,      // bytes of the root path, terminator included
-		MAX_FILES = 16         // files a file system lends at the same time
+		PATH_SIZE = 1024, // bytes of the root path, terminator included
+		MAX_FILES = 16    // files a file system lends at the same time
 	};
 
-						HFileSystem();
-	virtual				~HFileSystem();
+	HFileSystem();
+	virtual ~HFileSystem();
 
-	virtual bool		init(const char* path);                    // true; the base stores nothing
-	virtual void		shutdown() {}
-	virtual bool		fileExists(const char* name) = 0;
-	virtual HFile*		openFileForRead(const char* name) = 0;     // null on failure
-	virtual HFile*		openFileForWrite(const char* name) = 0;    // null on failure
-	virtual int32_t		getFileTime(const char* name) = 0;         // seconds since 1970, 0 when unknown
+	virtual bool    init(const char* path); // true; the base stores nothing
+	virtual void    shutdown() {}
+	virtual bool    fileExists(const char* name) = 0;
+	virtual HFile*  openFileForRead(const char* name) = 0;  // null on failure
+	virtual HFile*  openFileForWrite(const char* name) = 0; // null on failure
+	virtual int32_t getFileTime(const char* name) = 0;      // seconds since 1970, 0 when unknown
 
-	const char*			getPath() const { return m_szPath; }
+	const char* getPath() const { return m_szPath; }
 
 protected:
 	friend class HFile;
-	virtual void		m_closeFile(HFile* file) = 0;              // only through HFile::close
+	virtual void m_closeFile(HFile* file) = 0; // only through HFile::close
 
-	char				m_szPath[PATH_SIZE];
+	char m_szPath[PATH_SIZE];
 };

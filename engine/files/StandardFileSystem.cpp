@@ -67,7 +67,7 @@ bool HStandardFileSystem::m_open(HStandardFile* slot, const char* name, int32_t 
 	// pipe has no length to report.
 	struct stat st;
 	if (fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode) ||
-	    (mode == HFile::MODE_READ && st.st_size > INT32_MAX)) {
+		(mode == HFile::MODE_READ && st.st_size > INT32_MAX)) {
 		fclose(stream);
 		return false;
 	}
@@ -106,7 +106,7 @@ HFile* HStandardFileSystem::openFileForWrite(const char* name) {
 }
 
 int32_t HStandardFileSystem::getFileTime(const char* name) {
-	char path[HFile::NAME_SIZE];
+	char        path[HFile::NAME_SIZE];
 	struct stat st;
 	if (!m_makePath(name, path) || stat(path, &st) != 0) {
 		return 0;

@@ -23,30 +23,30 @@
 //     10 DOS time and date (4), 14 CRC-32 (4), 18 compressed size (4),
 //     22 uncompressed size (4), 26 name length (2), 28 extra length (2)
 
-static const uint32_t s_endSignature     = 0x06054B50;
+static const uint32_t s_endSignature = 0x06054B50;
 static const uint32_t s_centralSignature = 0x02014B50;
-static const uint32_t s_localSignature   = 0x04034B50;
-static const int64_t  s_maxArchiveSize   = INT64_C(0x7FFFFFFF);   // offsets are 32-bit
-static const int      s_searchWindow     = 1024;
-static const int      s_nameBufferSize   = 256;
-static const uint32_t s_flagDescriptor   = 0x8;                    // sizes in a trailing data descriptor
+static const uint32_t s_localSignature = 0x04034B50;
+static const int64_t  s_maxArchiveSize = INT64_C(0x7FFFFFFF); // offsets are 32-bit
+static const int      s_searchWindow = 1024;
+static const int      s_nameBufferSize = 256;
+static const uint32_t s_flagDescriptor = 0x8; // sizes in a trailing data descriptor
 
 struct zipEntryReader {
-	uint8_t*          input;              // ZIP_INPUT_BUFFER_SIZE bytes
-	z_stream          stream;             // next_in/avail_in hold the buffered input for both methods
-	uint64_t          compressedPos;      // next compressed byte, not counting bytesBefore
-	int               streamInitialised;
-	uint64_t          extraOffset;        // local extra field, not counting bytesBefore
-	uint32_t          extraSize;
-	uint32_t          extraPos;
-	uint32_t          crc;
-	uint32_t          expectedCrc;
-	uint32_t          compressedLeft;
-	uint32_t          uncompressedLeft;
-	uint64_t          delivered;
-	void*             handle;
-	uint32_t          method;
-	uint32_t          bytesBefore;
+	uint8_t* input;         // ZIP_INPUT_BUFFER_SIZE bytes
+	z_stream stream;        // next_in/avail_in hold the buffered input for both methods
+	uint64_t compressedPos; // next compressed byte, not counting bytesBefore
+	int      streamInitialised;
+	uint64_t extraOffset; // local extra field, not counting bytesBefore
+	uint32_t extraSize;
+	uint32_t extraPos;
+	uint32_t crc;
+	uint32_t expectedCrc;
+	uint32_t compressedLeft;
+	uint32_t uncompressedLeft;
+	uint64_t delivered;
+	void*    handle;
+	uint32_t method;
+	uint32_t bytesBefore;
 };
 
 // ---------------------------------------------------------------------------
@@ -62,7 +62,7 @@ static int s_fileClose(void* handle) {
 }
 
 static int s_fileSeek(void* handle, int64_t offset, int whence) {
-	static const int s_whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+	static const int s_whence[] = { SEEK_SET, SEEK_CUR, SEEK_END };
 	if (whence < 0 || whence > 2 || offset > s_maxArchiveSize || offset < -s_maxArchiveSize) {
 		return -1;
 	}
@@ -96,9 +96,9 @@ static void* s_memoryOpen(const void* buffer, int64_t size) {
 	if (!rec) {
 		return nullptr;
 	}
-	rec->start   = static_cast<uint8_t*>(const_cast<void*>(buffer));
+	rec->start = static_cast<uint8_t*>(const_cast<void*>(buffer));
 	rec->current = 0;
-	rec->size    = static_cast<int32_t>(size);
+	rec->size = static_cast<int32_t>(size);
 	return rec;
 }
 
@@ -112,14 +112,14 @@ static int s_memoryClose(void* handle) {
 static int s_memorySeek(void* handle, int64_t offset, int whence) {
 	zipMemoryRecord* rec = static_cast<zipMemoryRecord*>(handle);
 	if (offset > s_maxArchiveSize || offset < -s_maxArchiveSize) {
-		rec->current = -1;      // anywhere outside the data; reads then fail
+		rec->current = -1; // anywhere outside the data; reads then fail
 		return 0;
 	}
 	switch (whence) {
-	case 0: rec->current = offset; break;
-	case 1: rec->current += offset; break;
-	case 2: rec->current = rec->size; break;
-	default: break;
+		case 0: rec->current = offset; break;
+		case 1: rec->current += offset; break;
+		case 2: rec->current = rec->size; break;
+		default: break;
 	}
 	return 0;
 }
@@ -150,12 +150,12 @@ static int64_t s_memoryTell(void* handle) {
 }
 
 const zipIOTable& zipFileIO() {
-	static const zipIOTable s_table = {s_fileOpen, s_fileClose, s_fileSeek, s_fileRead, s_fileTell};
+	static const zipIOTable s_table = { s_fileOpen, s_fileClose, s_fileSeek, s_fileRead, s_fileTell };
 	return s_table;
 }
 
 const zipIOTable& zipMemoryIO() {
-	static const zipIOTable s_table = {s_memoryOpen, s_memoryClose, s_memorySeek, s_memoryRead, s_memoryTell};
+	static const zipIOTable s_table = { s_memoryOpen, s_memoryClose, s_memorySeek, s_memoryRead, s_memoryTell };
 	return s_table;
 }
 
@@ -213,23 +213,23 @@ static int64_t s_findEndRecord(const zipIOTable& io, void* handle) {
 	if (dataSize <= 0 || dataSize > s_maxArchiveSize) {
 		return 0;
 	}
-	int64_t limit = dataSize < ZIP_END_SEARCH_LIMIT ? dataSize : ZIP_END_SEARCH_LIMIT;
+	int64_t  limit = dataSize < ZIP_END_SEARCH_LIMIT ? dataSize : ZIP_END_SEARCH_LIMIT;
 	uint8_t* window = new (std::nothrow) uint8_t[s_searchWindow + 4];
 	if (!window) {
 		return 0;
 	}
 	int64_t found = 0;
-	int64_t back  = 4;
+	int64_t back = 4;
 	while (back < limit && found == 0) {
 		back = back + s_searchWindow < limit ? back + s_searchWindow : limit;
 		int64_t start = dataSize - back;
-		int64_t len   = dataSize - start < s_searchWindow + 4 ? dataSize - start : s_searchWindow + 4;
+		int64_t len = dataSize - start < s_searchWindow + 4 ? dataSize - start : s_searchWindow + 4;
 		if (io.seek(handle, start, 0) != 0 || s_readBytes(io, handle, window, static_cast<size_t>(len)) != ZR_OK) {
 			break;
 		}
 		for (int64_t i = len - 4; i >= 0; --i) {
 			uint32_t word = static_cast<uint32_t>(window[i]) | static_cast<uint32_t>(window[i + 1]) << 8 |
-			                static_cast<uint32_t>(window[i + 2]) << 16 | static_cast<uint32_t>(window[i + 3]) << 24;
+					static_cast<uint32_t>(window[i + 2]) << 16 | static_cast<uint32_t>(window[i + 3]) << 24;
 			if (word == s_endSignature) {
 				found = start + i;
 				break;
@@ -255,12 +255,12 @@ HZipArchive* zipArchiveOpen(const void* pathOrBuffer, int64_t size) {
 		return nullptr;
 	}
 	const zipIOTable& io = size == 0 ? zipFileIO() : zipMemoryIO();
-	void* handle = io.open(pathOrBuffer, size);
+	void*             handle = io.open(pathOrBuffer, size);
 	if (!handle) {
 		return nullptr;
 	}
 
-	int     err   = ZR_OK;
+	int     err = ZR_OK;
 	int64_t found = s_findEndRecord(io, handle);
 	if (found == 0 || io.seek(handle, found, 0) != 0) {
 		err = ZR_IO_ERROR;
@@ -289,15 +289,15 @@ HZipArchive* zipArchiveOpen(const void* pathOrBuffer, int64_t size) {
 		s_abandonHandle(io, handle);
 		return nullptr;
 	}
-	archive->io               = io;
-	archive->handle           = handle;
-	archive->entryCount       = entries;
-	archive->commentLength    = commentLength;
-	archive->bytesBefore      = static_cast<uint32_t>(static_cast<uint64_t>(found) - centralEnd);
-	archive->endRecordPos     = static_cast<uint32_t>(found);
-	archive->centralDirSize   = centralSize;
+	archive->io = io;
+	archive->handle = handle;
+	archive->entryCount = entries;
+	archive->commentLength = commentLength;
+	archive->bytesBefore = static_cast<uint32_t>(static_cast<uint64_t>(found) - centralEnd);
+	archive->endRecordPos = static_cast<uint32_t>(found);
+	archive->centralDirSize = centralSize;
 	archive->centralDirOffset = centralOffset;
-	archive->openEntry        = nullptr;
+	archive->openEntry = nullptr;
 	zipGoToFirstEntry(archive);
 	return archive;
 }
@@ -318,21 +318,21 @@ int zipArchiveClose(HZipArchive* archive) {
 // Central directory
 
 static void s_decodeDosDate(zipEntryInfo* info) {
-	uint32_t t   = info->dosDate;
+	uint32_t t = info->dosDate;
 	info->second = 2 * (t & 0x1F);
 	info->minute = (t & 0x7E0) >> 5;
-	info->hour   = (t & 0xF800) >> 11;
-	info->day    = (t >> 16) & 0x1F;
-	info->month  = ((t >> 21) & 0xF) - 1;
-	info->year   = (t >> 25) + 1980;
+	info->hour = (t & 0xF800) >> 11;
+	info->day = (t >> 16) & 0x1F;
+	info->month = ((t >> 21) & 0xF) - 1;
+	info->year = (t >> 25) + 1980;
 }
 
 // Reads the central header at the current position. Every output may be null.
-static int s_readCentralHeader(HZipArchive* archive, zipEntryInfo* infoOut, uint32_t* localOffsetOut,
-                               char* name, uint32_t nameSize, void* extra, uint32_t extraSize,
-                               char* comment, uint32_t commentSize) {
+static int s_readCentralHeader(HZipArchive* archive, zipEntryInfo* infoOut, uint32_t* localOffsetOut, char* name,
+							   uint32_t nameSize, void* extra, uint32_t extraSize, char* comment,
+							   uint32_t commentSize) {
 	const zipIOTable& io = archive->io;
-	void* h = archive->handle;
+	void*             h = archive->handle;
 	if (s_seekAbsolute(io, h, static_cast<uint64_t>(archive->centralPos) + archive->bytesBefore) != ZR_OK) {
 		return ZR_IO_ERROR;
 	}
@@ -414,8 +414,8 @@ static int s_readCentralHeader(HZipArchive* archive, zipEntryInfo* infoOut, uint
 }
 
 static int s_readCurrentHeader(HZipArchive* archive, char* name, uint32_t nameSize) {
-	int err = s_readCentralHeader(archive, &archive->current, &archive->localHeaderOffset,
-	                              name, nameSize, nullptr, 0, nullptr, 0);
+	int err = s_readCentralHeader(archive, &archive->current, &archive->localHeaderOffset, name, nameSize, nullptr, 0,
+								  nullptr, 0);
 	archive->currentValid = err == ZR_OK ? 1 : 0;
 	return err;
 }
@@ -441,8 +441,8 @@ int zipGoToNextEntry(HZipArchive* archive) {
 		return ZR_END_OF_LIST;
 	}
 	const zipEntryInfo& c = archive->current;
-	uint64_t next = static_cast<uint64_t>(archive->centralPos) + ZIP_CENTRAL_HEADER_SIZE +
-	                c.nameLength + c.extraLength + c.commentLength;
+	uint64_t            next = static_cast<uint64_t>(archive->centralPos) + ZIP_CENTRAL_HEADER_SIZE + c.nameLength +
+			c.extraLength + c.commentLength;
 	if (next > UINT32_MAX) {
 		archive->currentValid = 0;
 		return ZR_BAD_ARCHIVE;
@@ -452,8 +452,8 @@ int zipGoToNextEntry(HZipArchive* archive) {
 	return s_readCurrentHeader(archive, nullptr, 0);
 }
 
-int zipGetEntryInfo(HZipArchive* archive, zipEntryInfo* info, char* name, uint32_t nameSize,
-                    void* extra, uint32_t extraSize, char* comment, uint32_t commentSize) {
+int zipGetEntryInfo(HZipArchive* archive, zipEntryInfo* info, char* name, uint32_t nameSize, void* extra,
+					uint32_t extraSize, char* comment, uint32_t commentSize) {
 	if (!archive) {
 		return ZR_BAD_ARGUMENT;
 	}
@@ -490,7 +490,7 @@ int zipLocateEntry(HZipArchive* archive, const char* name, int caseMode) {
 		return ZR_END_OF_LIST;
 	}
 	uint32_t savedIndex = archive->entryIndex;
-	uint32_t savedPos   = archive->centralPos;
+	uint32_t savedPos = archive->centralPos;
 
 	// A stored name of 256 or more characters is compared by its first 256,
 	// which no searched name can equal.
@@ -535,7 +535,7 @@ int zipGetArchiveComment(HZipArchive* archive, char* buffer, uint32_t size) {
 	}
 	uint32_t n = archive->commentLength < size ? archive->commentLength : size;
 	if (s_seekAbsolute(archive->io, archive->handle,
-	                   static_cast<uint64_t>(archive->endRecordPos) + ZIP_END_RECORD_SIZE) != ZR_OK) {
+					   static_cast<uint64_t>(archive->endRecordPos) + ZIP_END_RECORD_SIZE) != ZR_OK) {
 		return ZR_IO_ERROR;
 	}
 	if (n > 0 && (!buffer || s_readBytes(archive->io, archive->handle, buffer, n) != ZR_OK)) {
@@ -554,14 +554,14 @@ int zipGetArchiveComment(HZipArchive* archive, char* buffer, uint32_t size) {
 // field's size through extraSize.
 static int s_checkLocalHeader(HZipArchive* archive, uint32_t* extraSize) {
 	const zipIOTable&   io = archive->io;
-	void*               h  = archive->handle;
-	const zipEntryInfo& c  = archive->current;
+	void*               h = archive->handle;
+	const zipEntryInfo& c = archive->current;
 	if (s_seekAbsolute(io, h, static_cast<uint64_t>(archive->localHeaderOffset) + archive->bytesBefore) != ZR_OK) {
 		return ZR_BAD_ARCHIVE;
 	}
 	uint32_t sig = 0, needed = 0, flags = 0, method = 0, date = 0, crc = 0;
 	uint32_t compressed = 0, uncompressed = 0, nameLength = 0, extraLength = 0;
-	int err = ZR_OK;
+	int      err = ZR_OK;
 	s_field(io, h, 4, &sig, &err);
 	s_field(io, h, 2, &needed, &err);
 	s_field(io, h, 2, &flags, &err);
@@ -579,7 +579,7 @@ static int s_checkLocalHeader(HZipArchive* archive, uint32_t* extraSize) {
 		return ZR_BAD_ARCHIVE;
 	}
 	if (!(flags & s_flagDescriptor) &&
-	    (crc != c.crc || compressed != c.compressedSize || uncompressed != c.uncompressedSize)) {
+		(crc != c.crc || compressed != c.compressedSize || uncompressed != c.uncompressedSize)) {
 		return ZR_BAD_ARCHIVE;
 	}
 	if (nameLength != c.nameLength) {
@@ -597,7 +597,7 @@ int zipOpenEntry(HZipArchive* archive) {
 		zipCloseEntry(archive);
 	}
 	uint32_t extraSize = 0;
-	int err = s_checkLocalHeader(archive, &extraSize);
+	int      err = s_checkLocalHeader(archive, &extraSize);
 	if (err != ZR_OK) {
 		return err;
 	}
@@ -611,24 +611,24 @@ int zipOpenEntry(HZipArchive* archive) {
 		return ZR_NO_MEMORY;
 	}
 	const zipEntryInfo& c = archive->current;
-	r->extraOffset      = static_cast<uint64_t>(archive->localHeaderOffset) + ZIP_LOCAL_HEADER_SIZE + c.nameLength;
-	r->extraSize        = extraSize;
-	r->extraPos         = 0;
-	r->compressedPos    = r->extraOffset + extraSize;
-	r->crc              = 0;
-	r->expectedCrc      = c.crc;
-	r->compressedLeft   = c.compressedSize;
+	r->extraOffset = static_cast<uint64_t>(archive->localHeaderOffset) + ZIP_LOCAL_HEADER_SIZE + c.nameLength;
+	r->extraSize = extraSize;
+	r->extraPos = 0;
+	r->compressedPos = r->extraOffset + extraSize;
+	r->crc = 0;
+	r->expectedCrc = c.crc;
+	r->compressedLeft = c.compressedSize;
 	r->uncompressedLeft = c.uncompressedSize;
-	r->delivered        = 0;
-	r->handle           = archive->handle;
-	r->method           = c.method;
-	r->bytesBefore      = archive->bytesBefore;
+	r->delivered = 0;
+	r->handle = archive->handle;
+	r->method = c.method;
+	r->bytesBefore = archive->bytesBefore;
 	r->streamInitialised = 0;
-	r->stream.zalloc    = Z_NULL;
-	r->stream.zfree     = Z_NULL;
-	r->stream.opaque    = Z_NULL;
-	r->stream.next_in   = Z_NULL;
-	r->stream.avail_in  = 0;
+	r->stream.zalloc = Z_NULL;
+	r->stream.zfree = Z_NULL;
+	r->stream.opaque = Z_NULL;
+	r->stream.next_in = Z_NULL;
+	r->stream.avail_in = 0;
 	r->stream.total_out = 0;
 	if (c.method == Z_DEFLATED && inflateInit2(&r->stream, -MAX_WBITS) == Z_OK) {
 		r->streamInitialised = 1;
@@ -657,53 +657,53 @@ int zipReadEntry(HZipArchive* archive, void* buffer, uint32_t length) {
 	if (room > INT32_MAX) {
 		room = INT32_MAX;
 	}
-	uint8_t* out   = static_cast<uint8_t*>(buffer);
+	uint8_t* out = static_cast<uint8_t*>(buffer);
 	uint32_t total = 0;
 	while (room > 0) {
 		if (r->stream.avail_in == 0 && r->compressedLeft > 0) {
 			uint32_t chunk = r->compressedLeft < ZIP_INPUT_BUFFER_SIZE ? r->compressedLeft : ZIP_INPUT_BUFFER_SIZE;
 			if (s_seekAbsolute(archive->io, r->handle, r->compressedPos + r->bytesBefore) != ZR_OK ||
-			    s_readBytes(archive->io, r->handle, r->input, chunk) != ZR_OK) {
+				s_readBytes(archive->io, r->handle, r->input, chunk) != ZR_OK) {
 				return ZR_IO_ERROR;
 			}
-			r->compressedPos   += chunk;
-			r->compressedLeft  -= chunk;
-			r->stream.next_in   = r->input;
-			r->stream.avail_in  = chunk;
+			r->compressedPos += chunk;
+			r->compressedLeft -= chunk;
+			r->stream.next_in = r->input;
+			r->stream.avail_in = chunk;
 		}
 		if (r->method == 0) {
 			uint32_t n = room < r->stream.avail_in ? room : r->stream.avail_in;
 			if (n == 0) {
-				break;          // the stored data ended before its recorded size
+				break; // the stored data ended before its recorded size
 			}
 			memcpy(out + total, r->stream.next_in, n);
-			r->crc               = s_crc(r->crc, out + total, n);
+			r->crc = s_crc(r->crc, out + total, n);
 			r->uncompressedLeft -= n;
-			r->stream.avail_in  -= n;
-			r->stream.next_in   += n;
-			room                -= n;
-			total               += n;
-			r->delivered        += n;
+			r->stream.avail_in -= n;
+			r->stream.next_in += n;
+			room -= n;
+			total += n;
+			r->delivered += n;
 			continue;
 		}
 		if (!r->streamInitialised) {
 			return Z_STREAM_ERROR;
 		}
-		r->stream.next_out  = out + total;
+		r->stream.next_out = out + total;
 		r->stream.avail_out = room;
-		uLong before = r->stream.total_out;
-		int   zerr   = inflate(&r->stream, Z_SYNC_FLUSH);
+		uLong    before = r->stream.total_out;
+		int      zerr = inflate(&r->stream, Z_SYNC_FLUSH);
 		uint32_t produced = static_cast<uint32_t>(r->stream.total_out - before);
-		r->crc               = s_crc(r->crc, out + total, produced);
+		r->crc = s_crc(r->crc, out + total, produced);
 		r->uncompressedLeft -= produced;
-		room                -= produced;
-		total               += produced;
-		r->delivered        += produced;
+		room -= produced;
+		total += produced;
+		r->delivered += produced;
 		if (zerr == Z_STREAM_END) {
 			return static_cast<int>(total);
 		}
 		if (zerr > 0) {
-			return Z_DATA_ERROR;    // a preset dictionary is nothing an archive member may ask for
+			return Z_DATA_ERROR; // a preset dictionary is nothing an archive member may ask for
 		}
 		if (zerr != Z_OK) {
 			return zerr;
@@ -717,7 +717,7 @@ int zipCloseEntry(HZipArchive* archive) {
 		return ZR_BAD_ARGUMENT;
 	}
 	zipEntryReader* r = archive->openEntry;
-	int err = ZR_OK;
+	int             err = ZR_OK;
 	if (r->uncompressedLeft == 0 && r->crc != r->expectedCrc) {
 		err = ZR_CRC_MISMATCH;
 	}
@@ -758,7 +758,7 @@ int zipGetLocalExtraField(HZipArchive* archive, void* buffer, uint32_t length) {
 		return 0;
 	}
 	if (s_seekAbsolute(archive->io, r->handle, r->extraOffset + r->bytesBefore) != ZR_OK ||
-	    s_readBytes(archive->io, r->handle, buffer, n) != ZR_OK) {
+		s_readBytes(archive->io, r->handle, buffer, n) != ZR_OK) {
 		return ZR_IO_ERROR;
 	}
 	return static_cast<int>(n);

@@ -7,7 +7,8 @@
 
 static const int s_caseFold = 2;
 
-HZIPFileSystem::HZIPFileSystem() : m_ppArchive(new (std::nothrow) HZipArchive*(nullptr)) {}
+HZIPFileSystem::HZIPFileSystem() : m_ppArchive(new (std::nothrow) HZipArchive*(nullptr)) {
+}
 
 // Owners shut the file system down first; one that did not still gets its
 // archive closed and the block freed here rather than lost.
@@ -65,7 +66,8 @@ HFile* HZIPFileSystem::openFileForRead(const char* name) {
 	file->setOwner(this);
 	file->setName(name);
 	char storedName[HFile::NAME_SIZE];
-	if (zipGetEntryInfo(archive, file->getEntryInfo(), storedName, sizeof(storedName), nullptr, 0, nullptr, 0) != ZR_OK) {
+	if (zipGetEntryInfo(archive, file->getEntryInfo(), storedName, sizeof(storedName), nullptr, 0, nullptr, 0) !=
+		ZR_OK) {
 		debugPrint("HZIPFileSystem::openFileForRead - could not read file '%s'", name);
 		memset(file->getEntryInfo(), 0, sizeof(zipEntryInfo));
 		return nullptr;

@@ -8,25 +8,25 @@
 
 class HZIPFileSystem : public HFileSystem {
 public:
-	                HZIPFileSystem();
-	                ~HZIPFileSystem() override;                     // shuts down what is still mounted
+	HZIPFileSystem();
+	~HZIPFileSystem() override; // shuts down what is still mounted
 
-	bool            init(const char* path) override;
+	bool init(const char* path) override;
 	// buffer comes from malloc; the archive owns and frees it once this
 	// returns true. On false it is still the caller's.
-	bool            initFromMemory(void* buffer, int64_t size);
-	void            shutdown() override;
-	bool            fileExists(const char* name) override;
-	HFile*          openFileForRead(const char* name) override;
-	HFile*          openFileForWrite(const char* name) override;   // never supported
-	int32_t         getFileTime(const char* name) override;        // always 0
+	bool    initFromMemory(void* buffer, int64_t size);
+	void    shutdown() override;
+	bool    fileExists(const char* name) override;
+	HFile*  openFileForRead(const char* name) override;
+	HFile*  openFileForWrite(const char* name) override; // never supported
+	int32_t getFileTime(const char* name) override;      // always 0
 
-	HZipArchive*    getArchive() const { return m_ppArchive ? *m_ppArchive : nullptr; }
+	HZipArchive* getArchive() const { return m_ppArchive ? *m_ppArchive : nullptr; }
 
 protected:
-	void            m_closeFile(HFile* file) override;
+	void m_closeFile(HFile* file) override;
 
 private:
-	HZipArchive**   m_ppArchive;                                   // the cell; null after shutdown
-	HZIPFile        m_files[MAX_FILES];
+	HZipArchive** m_ppArchive; // the cell; null after shutdown
+	HZIPFile      m_files[MAX_FILES];
 };

@@ -12,10 +12,10 @@ static int64_t s_maxImageBytes = INT32_MAX;
 
 static int s_bytesPerPixel(int format) {
 	switch (format) {
-	case IMAGE_FORMAT_8BIT:  return 1;
-	case IMAGE_FORMAT_32BIT: return 4;
-	case IMAGE_FORMAT_16BIT: return 2;
-	default:                 return 0;
+		case IMAGE_FORMAT_8BIT: return 1;
+		case IMAGE_FORMAT_32BIT: return 4;
+		case IMAGE_FORMAT_16BIT: return 2;
+		default: return 0;
 	}
 }
 
@@ -112,7 +112,7 @@ void HImage::setPixel8(int x, int y, uint8_t value) {
 void HImage::releasePixels() {
 	free(m_pPixels);
 	m_pPixels = nullptr;
-	m_iWidth  = 0;
+	m_iWidth = 0;
 	m_iHeight = 0;
 	m_iFormat = 0;
 }
@@ -146,10 +146,10 @@ HImage* HImage::createSubImage(int x, int y, int width, int height) const {
 	for (int i = 0; i < height; ++i) {
 		for (int j = 0; j < width; ++j) {
 			switch (getBytesPerPixel()) {
-			case 1: image->setPixel8(j, i, getPixel8(x + j, y + i)); break;
-			case 2: image->setPixel16(j, i, getPixel16(x + j, y + i)); break;
-			case 4: image->setPixel32(j, i, getPixel32(x + j, y + i)); break;
-			default: alert("Unknown pixel format in createSubImage()"); break;
+				case 1: image->setPixel8(j, i, getPixel8(x + j, y + i)); break;
+				case 2: image->setPixel16(j, i, getPixel16(x + j, y + i)); break;
+				case 4: image->setPixel32(j, i, getPixel32(x + j, y + i)); break;
+				default: alert("Unknown pixel format in createSubImage()"); break;
 			}
 		}
 	}
@@ -164,8 +164,8 @@ void HImage::halveInto(HImage* destination) const {
 	for (int y = 0; y < m_iHeight; y += 2) {
 		int y1 = y + 1 < m_iHeight ? y + 1 : y;
 		for (int x = 0; x < m_iWidth; x += 2) {
-			int x1 = x + 1 < m_iWidth ? x + 1 : x;
-			uint32_t p[4] = {getPixel32(x, y), getPixel32(x1, y), getPixel32(x, y1), getPixel32(x1, y1)};
+			int      x1 = x + 1 < m_iWidth ? x + 1 : x;
+			uint32_t p[4] = { getPixel32(x, y), getPixel32(x1, y), getPixel32(x, y1), getPixel32(x1, y1) };
 			uint32_t out = 0;
 			for (int shift = 0; shift < 32; shift += 8) {
 				uint32_t sum = 0;
@@ -185,7 +185,7 @@ void HImage::applyRamps(const uint16_t* table) {
 	for (int y = 0; y < m_iHeight; ++y) {
 		for (int x = 0; x < m_iWidth; ++x) {
 			uint8_t* p = m_pPixels + (static_cast<size_t>(y) * m_iWidth + x) * 4;
-			uint8_t b0 = p[0], b1 = p[1], b2 = p[2];
+			uint8_t  b0 = p[0], b1 = p[1], b2 = p[2];
 			p[2] = static_cast<uint8_t>(table[b0] >> 8);
 			p[1] = static_cast<uint8_t>(table[256 + b1] >> 8);
 			p[0] = static_cast<uint8_t>(table[512 + b2] >> 8);
@@ -198,10 +198,10 @@ void HImage::makeNormalMap(const HImage* heights, HImage* destination) {
 	int rowBytes = destination->getRowBytes(), bpp = destination->getBytesPerPixel();
 	for (int y = 0; y < h; ++y) {
 		for (int x = 0; x < w; ++x) {
-			float here = heights->getPixel8(x, y) / 255.0f;
-			float dx = (here - heights->getPixel8((x + 1) % w, y) / 255.0f) * 4.0f;
-			float dy = (here - heights->getPixel8(x, (y + 1) % h) / 255.0f) * 4.0f;
-			float s  = static_cast<float>(1.0 / sqrtDouble(dx * dx + dy * dy + 1.0f));
+			float    here = heights->getPixel8(x, y) / 255.0f;
+			float    dx = (here - heights->getPixel8((x + 1) % w, y) / 255.0f) * 4.0f;
+			float    dy = (here - heights->getPixel8(x, (y + 1) % h) / 255.0f) * 4.0f;
+			float    s = static_cast<float>(1.0 / sqrtDouble(dx * dx + dy * dy + 1.0f));
 			uint8_t* p = destination->m_pPixels + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x) * bpp;
 			p[0] = static_cast<uint8_t>(static_cast<int>(-dx * s * 127.0f + 128.0f));
 			p[1] = static_cast<uint8_t>(static_cast<int>(dy * s * 127.0f + 128.0f));

@@ -6,9 +6,11 @@
 #include "engine/files/FileSystem.h"
 #include "engine/image/Image.h"
 
-HImageLoader::HImageLoader() : m_pImage(nullptr) {}
+HImageLoader::HImageLoader() : m_pImage(nullptr) {
+}
 
-HImageLoader::~HImageLoader() {}
+HImageLoader::~HImageLoader() {
+}
 
 bool HImageLoader::load(HFileSystem* fileSystem, const char* name) {
 	unload();

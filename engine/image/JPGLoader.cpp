@@ -21,11 +21,12 @@ struct JpegError {
 	jmp_buf        jump;
 };
 
-}  // namespace
+} // namespace
 
-static const JOCTET s_endOfImage[2] = {0xFF, JPEG_EOI};
+static const JOCTET s_endOfImage[2] = { 0xFF, JPEG_EOI };
 
-static void jpegInitSource(j_decompress_ptr) {}
+static void jpegInitSource(j_decompress_ptr) {
+}
 
 // Called only when the decoder wants bytes past the end of the file: an
 // end-of-image marker ends a truncated picture there.
@@ -41,7 +42,7 @@ static void jpegSkipInputData(j_decompress_ptr cinfo, long count) {
 		return;
 	}
 	jpeg_source_mgr* src = cinfo->src;
-	size_t n = static_cast<size_t>(count);
+	size_t           n = static_cast<size_t>(count);
 	if (n > src->bytes_in_buffer) {
 		n = src->bytes_in_buffer;
 	}
@@ -49,7 +50,8 @@ static void jpegSkipInputData(j_decompress_ptr cinfo, long count) {
 	src->bytes_in_buffer -= n;
 }
 
-static void jpegTermSource(j_decompress_ptr) {}
+static void jpegTermSource(j_decompress_ptr) {
+}
 
 static void s_jpegErrorExit(j_common_ptr cinfo) {
 	char message[JMSG_LENGTH_MAX];
@@ -59,7 +61,8 @@ static void s_jpegErrorExit(j_common_ptr cinfo) {
 }
 
 // Warnings (a truncated file among them) are not worth a word on the console.
-static void s_jpegOutputMessage(j_common_ptr) {}
+static void s_jpegOutputMessage(j_common_ptr) {
+}
 
 bool HJPGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* name) {
 	unload();
@@ -71,12 +74,12 @@ bool HJPGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 	jpeg_decompress_struct cinfo;
 	JpegError              error;
 	jpeg_source_mgr        source;
-	JSAMPLE* volatile      row   = nullptr;
-	HImage* volatile       image = nullptr;
+	JSAMPLE* volatile row = nullptr;
+	HImage* volatile image = nullptr;
 
-	cinfo.err                 = jpeg_std_error(&error.pub);
-	error.pub.error_exit      = s_jpegErrorExit;
-	error.pub.output_message  = s_jpegOutputMessage;
+	cinfo.err = jpeg_std_error(&error.pub);
+	error.pub.error_exit = s_jpegErrorExit;
+	error.pub.output_message = s_jpegOutputMessage;
 	if (setjmp(error.jump)) {
 		jpeg_destroy_decompress(&cinfo);
 		free(row);
@@ -84,14 +87,14 @@ bool HJPGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 		return false;
 	}
 	jpeg_create_decompress(&cinfo);
-	source.next_input_byte   = data;
-	source.bytes_in_buffer   = size;
-	source.init_source       = jpegInitSource;
+	source.next_input_byte = data;
+	source.bytes_in_buffer = size;
+	source.init_source = jpegInitSource;
 	source.fill_input_buffer = jpegFillInputBuffer;
-	source.skip_input_data   = jpegSkipInputData;
+	source.skip_input_data = jpegSkipInputData;
 	source.resync_to_restart = jpeg_resync_to_restart;
-	source.term_source       = jpegTermSource;
-	cinfo.src                = &source;
+	source.term_source = jpegTermSource;
+	cinfo.src = &source;
 
 	jpeg_read_header(&cinfo, TRUE);
 	// Greyscale and YCbCr come out as RGB; a conversion libjpeg cannot do
@@ -108,7 +111,7 @@ bool HJPGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 		return false;
 	}
 	image = new (std::nothrow) HImage(width, height, IMAGE_FORMAT_32BIT);
-	row   = static_cast<JSAMPLE*>(malloc(static_cast<size_t>(width) * 3));
+	row = static_cast<JSAMPLE*>(malloc(static_cast<size_t>(width) * 3));
 	if (!image || !image->getPixels() || !row) {
 		jpeg_destroy_decompress(&cinfo);
 		free(row);
@@ -116,12 +119,12 @@ bool HJPGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 		return false;
 	}
 	// The row pointer proper is volatile; the conversion works on a plain copy.
-	uint8_t*       dst  = image->getPixels();
+	uint8_t*       dst = image->getPixels();
 	JSAMPLE* const line = row;
 	while (cinfo.output_scanline < cinfo.output_height) {
-		JSAMPROW rows[1] = {line};
+		JSAMPROW rows[1] = { line };
 		if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) {
-			break;      // cannot happen with this source, which never suspends
+			break; // cannot happen with this source, which never suspends
 		}
 		for (int x = 0; x < width; ++x, dst += 4) {
 			dst[0] = line[x * 3 + 2];

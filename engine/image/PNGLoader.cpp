@@ -15,10 +15,10 @@ struct PngSource {
 	size_t         pos;
 };
 
-}  // namespace
+} // namespace
 
 static const int      s_signatureSize = 8;
-static const uint32_t s_maxSide       = 32767;
+static const uint32_t s_maxSide = 32767;
 
 void pngReadData(png_structp png, png_bytep destination, png_size_t length) {
 	PngSource* src = static_cast<PngSource*>(png_get_io_ptr(png));
@@ -55,9 +55,9 @@ bool HPNGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 	}
 	// Nothing with a destructor lives here across the setjmp; what changes
 	// after it is volatile.
-	PngSource          source = {data, size, 0};
-	png_bytep volatile rows   = nullptr;
-	HImage* volatile   image  = nullptr;
+	PngSource source = { data, size, 0 };
+	png_bytep volatile rows = nullptr;
+	HImage* volatile image = nullptr;
 	if (setjmp(png_jmpbuf(png))) {
 		png_destroy_read_struct(&png, &info, nullptr);
 		free(rows);
@@ -73,28 +73,30 @@ bool HPNGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 	png_set_read_fn(png, &source, pngReadData);
 	png_read_info(png, info);
 	png_uint_32 width = 0, height = 0;
-	int depth = 0, colorType = 0, interlace = 0, compression = 0, filter = 0;
+	int         depth = 0, colorType = 0, interlace = 0, compression = 0, filter = 0;
 	png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, &compression, &filter);
 	png_colorp palette = nullptr;
 	int        entries = 0;
 	if (depth == 8 && (colorType & PNG_COLOR_MASK_PALETTE)) {
 		png_get_PLTE(png, info, &palette, &entries);
 	}
-	if (depth != 8 || (colorType != PNG_COLOR_TYPE_PALETTE && colorType != PNG_COLOR_TYPE_RGB_ALPHA &&
-	                   colorType != PNG_COLOR_TYPE_RGB)) {
+	if (depth != 8 ||
+		(colorType != PNG_COLOR_TYPE_PALETTE && colorType != PNG_COLOR_TYPE_RGB_ALPHA &&
+		 colorType != PNG_COLOR_TYPE_RGB)) {
 		debugPrint("File '%s' has unknown colorType %d with iBPP = %d", name, colorType, depth);
 		png_destroy_read_struct(&png, &info, nullptr);
 		return false;
 	}
 	// Interlaced pictures are read whole, so that the passes can fill in
 	// the same rows; plain ones one row at a time.
-	int    passes   = interlace == PNG_INTERLACE_NONE ? 1 : png_set_interlace_handling(png);
+	int passes = interlace == PNG_INTERLACE_NONE ? 1 : png_set_interlace_handling(png);
 	png_read_update_info(png, info);
 	size_t rowBytes = png_get_rowbytes(png, info);
 	size_t rowCount = passes > 1 ? height : 1;
 	image = new (std::nothrow) HImage(static_cast<int>(width), static_cast<int>(height), IMAGE_FORMAT_32BIT);
-	if (!image || !image->getPixels() || rowBytes == 0 || HImage::computeByteSize(rowBytes, rowCount, IMAGE_FORMAT_8BIT) < 0 ||
-	    !(rows = static_cast<png_bytep>(calloc(rowCount, rowBytes)))) {
+	if (!image || !image->getPixels() || rowBytes == 0 ||
+		HImage::computeByteSize(rowBytes, rowCount, IMAGE_FORMAT_8BIT) < 0 ||
+		!(rows = static_cast<png_bytep>(calloc(rowCount, rowBytes)))) {
 		png_destroy_read_struct(&png, &info, nullptr);
 		free(rows);
 		delete image;
@@ -110,29 +112,29 @@ bool HPNGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 			uint8_t*       dst = image->getPixels() + static_cast<size_t>(y) * width * 4;
 			for (png_uint_32 x = 0; x < width; ++x, dst += 4) {
 				switch (colorType) {
-				case PNG_COLOR_TYPE_PALETTE:
-					// An index past the palette is opaque black.
-					if (palette && src[x] < entries) {
-						dst[0] = palette[src[x]].blue;
-						dst[1] = palette[src[x]].green;
-						dst[2] = palette[src[x]].red;
-					} else {
-						dst[0] = dst[1] = dst[2] = 0;
-					}
-					dst[3] = 255;
-					break;
-				case PNG_COLOR_TYPE_RGB_ALPHA:
-					dst[0] = src[x * 4 + 2];
-					dst[1] = src[x * 4 + 1];
-					dst[2] = src[x * 4];
-					dst[3] = src[x * 4 + 3];
-					break;
-				default:
-					dst[0] = src[x * 3 + 2];
-					dst[1] = src[x * 3 + 1];
-					dst[2] = src[x * 3];
-					dst[3] = 255;
-					break;
+					case PNG_COLOR_TYPE_PALETTE:
+						// An index past the palette is opaque black.
+						if (palette && src[x] < entries) {
+							dst[0] = palette[src[x]].blue;
+							dst[1] = palette[src[x]].green;
+							dst[2] = palette[src[x]].red;
+						} else {
+							dst[0] = dst[1] = dst[2] = 0;
+						}
+						dst[3] = 255;
+						break;
+					case PNG_COLOR_TYPE_RGB_ALPHA:
+						dst[0] = src[x * 4 + 2];
+						dst[1] = src[x * 4 + 1];
+						dst[2] = src[x * 4];
+						dst[3] = src[x * 4 + 3];
+						break;
+					default:
+						dst[0] = src[x * 3 + 2];
+						dst[1] = src[x * 3 + 1];
+						dst[2] = src[x * 3];
+						dst[3] = 255;
+						break;
 				}
 			}
 		}

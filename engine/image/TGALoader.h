@@ -8,7 +8,7 @@
 
 class HTGALoader : public HImageLoader {
 public:
-	bool        loadFromMemory(const uint8_t* data, size_t size, const char* name) override;
+	bool loadFromMemory(const uint8_t* data, size_t size, const char* name) override;
 
 	// Format-2 images become 32-bit true colour, format-3 16-bit true colour
 	// and format-1 8-bit grey, bottom row first. Sizes above 32767 are refused.

@@ -5,12 +5,24 @@
 namespace {
 
 const char* const s_typeNames[ET_COUNT] = {
-	"ET_NONE", "ET_QUIT", "ET_PASTE", "ET_TOGGLE_FULLSCREEN", "ET_PAINT",
-	"ET_ACTIVATE", "ET_WINDOW_MINIMIZED", "ET_KEYUP", "ET_KEYDOWN", "ET_DPAD",
-	"ET_COMMAND", "ET_NETWORK", "ET_MOUSEMOVE", "ET_MOUSEWHEEL", "ET_TIMESTAMP",
+	"ET_NONE",
+	"ET_QUIT",
+	"ET_PASTE",
+	"ET_TOGGLE_FULLSCREEN",
+	"ET_PAINT",
+	"ET_ACTIVATE",
+	"ET_WINDOW_MINIMIZED",
+	"ET_KEYUP",
+	"ET_KEYDOWN",
+	"ET_DPAD",
+	"ET_COMMAND",
+	"ET_NETWORK",
+	"ET_MOUSEMOVE",
+	"ET_MOUSEWHEEL",
+	"ET_TIMESTAMP",
 };
 
-}  // namespace
+} // namespace
 
 const char* eventTypeName(int32_t type) {
 	return type >= 0 && type < ET_COUNT ? s_typeNames[type] : nullptr;

@@ -8,9 +8,8 @@
 #include "engine/input/KeyCodes.h"
 
 HEventQueue::HEventQueue()
-	: m_iWrite(0), m_iRead(0), m_sources(nullptr), m_pJournalFile(nullptr), m_pPlaybackFile(nullptr),
-	  m_bTrace(false), m_iLastMouseX(0), m_iLastMouseY(0), m_iLastPostedMouseX(0), m_iLastPostedMouseY(0),
-	  m_bTimestampHeld(false) {
+	: m_iWrite(0), m_iRead(0), m_sources(nullptr), m_pJournalFile(nullptr), m_pPlaybackFile(nullptr), m_bTrace(false),
+	  m_iLastMouseX(0), m_iLastMouseY(0), m_iLastPostedMouseX(0), m_iLastPostedMouseY(0), m_bTimestampHeld(false) {
 }
 
 HEventQueue::~HEventQueue() {
@@ -73,7 +72,7 @@ bool HEventQueue::postEvent(const HEvent& event) {
 
 void HEventQueue::m_noteTaken(const HEvent& event) {
 	if (event.type == ET_MOUSEMOVE ||
-	    ((event.type == ET_KEYUP || event.type == ET_KEYDOWN) && event.key == KC_LBUTTON)) {
+		((event.type == ET_KEYUP || event.type == ET_KEYDOWN) && event.key == KC_LBUTTON)) {
 		m_iLastMouseX = event.x;
 		m_iLastMouseY = event.y;
 	}
@@ -231,14 +230,11 @@ char* HEventQueue::describeEvent(const HEvent& event, char* buffer, int size) {
 	}
 	const int32_t time = int32_t(event.time.getLow());
 	switch (event.type) {
-	case ET_WINDOW_MINIMIZED:
-		return stringFormat(buffer, size, "%s(%d): minimized=%d", name, time, event.data);
-	case ET_KEYUP:
-	case ET_KEYDOWN:
-		return stringFormat(buffer, size, "%s(%d) - key=%s pt=%d,%d", name, time, keyName(event), event.x, event.y);
-	case ET_MOUSEMOVE:
-		return stringFormat(buffer, size, "%s(%d) - pt=%d,%d", name, time, event.x, event.y);
-	default:
-		return stringFormat(buffer, size, "%s(%d)", name, time);
+		case ET_WINDOW_MINIMIZED: return stringFormat(buffer, size, "%s(%d): minimized=%d", name, time, event.data);
+		case ET_KEYUP:
+		case ET_KEYDOWN:
+			return stringFormat(buffer, size, "%s(%d) - key=%s pt=%d,%d", name, time, keyName(event), event.x, event.y);
+		case ET_MOUSEMOVE: return stringFormat(buffer, size, "%s(%d) - pt=%d,%d", name, time, event.x, event.y);
+		default: return stringFormat(buffer, size, "%s(%d)", name, time);
 	}
 }

@@ -8,5 +8,5 @@ class HEventQueue;
 
 class HEventSource : public HObject {
 public:
-	virtual void	poll(HEventQueue* queue) = 0;
+	virtual void poll(HEventQueue* queue) = 0;
 };

@@ -8,11 +8,11 @@ class HInputDevice;
 
 class HInputDeviceEventSource : public HEventSource {
 public:
-	explicit		HInputDeviceEventSource(HInputDevice* device) : m_pDevice(device) {}
+	explicit HInputDeviceEventSource(HInputDevice* device) : m_pDevice(device) {}
 
-	void			poll(HEventQueue* queue) override;      // nothing without a device
-	HInputDevice*	getDevice() const { return m_pDevice; }
+	void          poll(HEventQueue* queue) override; // nothing without a device
+	HInputDevice* getDevice() const { return m_pDevice; }
 
 private:
-	HInputDevice*	m_pDevice;
+	HInputDevice* m_pDevice;
 };

@@ -9,20 +9,20 @@
 
 namespace {
 
-const HSDLInputCalls	SDL_CALLS = { SDL_PollEvent, SDL_GetMouseState, SDL_WM_GrabInput };
+const HSDLInputCalls SDL_CALLS = { SDL_PollEvent, SDL_GetMouseState, SDL_WM_GrabInput };
 
-HSDLInputCalls			s_calls = SDL_CALLS;
-int32_t					s_sdlKeyToKeyCode[HSDLInputDevice::KEY_COUNT];
-int32_t					s_modifiers = 0;
+HSDLInputCalls s_calls = SDL_CALLS;
+int32_t        s_sdlKeyToKeyCode[HSDLInputDevice::KEY_COUNT];
+int32_t        s_modifiers = 0;
 
 // A key that produced a special event swallows its own release, whatever the
 // modifiers are by then.
-bool					s_grabKeyDown = false;
-bool					s_quitKeyDown = false;
-bool					s_fullscreenKeyDown = false;
-bool					s_pasteKeyDown = false;
+bool s_grabKeyDown = false;
+bool s_quitKeyDown = false;
+bool s_fullscreenKeyDown = false;
+bool s_pasteKeyDown = false;
 
-HSDLInputDevice*		s_pInstance = nullptr;
+HSDLInputDevice* s_pInstance = nullptr;
 
 int32_t s_modifiersOf(SDLMod mod) {
 	int32_t m = 0;
@@ -55,7 +55,7 @@ bool s_inTable(int symbol) {
 	return symbol >= 0 && symbol < HSDLInputDevice::KEY_COUNT;
 }
 
-}  // namespace
+} // namespace
 
 HSDLInputDevice::HSDLInputDevice(HCvarManager* owner) : HInputDevice(owner, KIND) {
 	s_buildKeyTable();
@@ -68,7 +68,9 @@ void HSDLInputDevice::s_buildKeyTable() {
 	for (int i = 0; i < KEY_COUNT; ++i) {
 		t[i] = 0;
 	}
-	static const int SAME[] = { SDLK_BACKSPACE, SDLK_TAB, SDLK_CLEAR, SDLK_RETURN, SDLK_PAUSE, SDLK_ESCAPE, SDLK_SPACE };
+	static const int SAME[] = {
+		SDLK_BACKSPACE, SDLK_TAB, SDLK_CLEAR, SDLK_RETURN, SDLK_PAUSE, SDLK_ESCAPE, SDLK_SPACE
+	};
 	for (int s : SAME) {
 		t[s] = s;
 	}
@@ -95,7 +97,7 @@ void HSDLInputDevice::s_buildKeyTable() {
 	t[SDLK_INSERT] = KC_INSERT;
 	t[SDLK_HOME] = KC_HOME;
 	t[SDLK_END] = KC_END;
-	t[SDLK_PAGEUP] = 33;        // the Windows prior and next keys
+	t[SDLK_PAGEUP] = 33; // the Windows prior and next keys
 	t[SDLK_PAGEDOWN] = 34;
 	for (int s = SDLK_F1; s <= SDLK_F15; ++s) {
 		t[s] = KC_F1 + (s - SDLK_F1);
@@ -156,103 +158,98 @@ const HSDLInputCalls& HSDLInputDevice::getSDLCalls() {
 }
 
 int HSDLInputDevice::pollEvents(HEventQueue* queue) {
-	bool pending = false;
-	int pendingX = 0, pendingY = 0;
+	bool      pending = false;
+	int       pendingX = 0, pendingY = 0;
 	SDL_Event ev;
 	while (s_calls.pollEvent(&ev)) {
 		HEvent e;
 		switch (ev.type) {
-		case SDL_ACTIVEEVENT:
-			e.type = ET_ACTIVATE;
-			e.data = ev.active.gain ? 1 : 0;
-			break;
+			case SDL_ACTIVEEVENT:
+				e.type = ET_ACTIVATE;
+				e.data = ev.active.gain ? 1 : 0;
+				break;
 
-		case SDL_KEYDOWN: {
-			const int sym = s_symbolOf(ev.key.keysym);
-			const SDLMod mod = ev.key.keysym.mod;
-			s_modifiers = s_modifiersOf(mod);
-			if ((mod & KMOD_CTRL) && sym == SDLK_g) {
-				const SDL_GrabMode was = s_calls.grabInput(SDL_GRAB_QUERY);
-				s_calls.grabInput(was == SDL_GRAB_ON ? SDL_GRAB_OFF : SDL_GRAB_ON);
-				s_grabKeyDown = true;
-			} else if ((mod & KMOD_META) && sym == SDLK_q) {
-				e.type = ET_QUIT;
-				s_quitKeyDown = true;
-			} else if ((mod & (KMOD_ALT | KMOD_META)) && s_isReturn(sym)) {
-				e.type = ET_TOGGLE_FULLSCREEN;
-				s_fullscreenKeyDown = true;
-			} else if ((mod & KMOD_META) && sym == SDLK_v) {
-				e.type = ET_PASTE;
-				s_pasteKeyDown = true;
-			} else if (s_inTable(sym)) {
-				e.type = ET_KEYDOWN;
-				e.key = s_sdlKeyToKeyCode[sym];
-				s_calls.getMouseState(&e.x, &e.y);
-				const Uint16 unicode = ev.key.keysym.unicode;
-				e.character = unicode < 256 ? uint8_t(unicode) : 0;
-				if (e.key == KC_BACK) {
-					e.character = 8;
+			case SDL_KEYDOWN: {
+				const int    sym = s_symbolOf(ev.key.keysym);
+				const SDLMod mod = ev.key.keysym.mod;
+				s_modifiers = s_modifiersOf(mod);
+				if ((mod & KMOD_CTRL) && sym == SDLK_g) {
+					const SDL_GrabMode was = s_calls.grabInput(SDL_GRAB_QUERY);
+					s_calls.grabInput(was == SDL_GRAB_ON ? SDL_GRAB_OFF : SDL_GRAB_ON);
+					s_grabKeyDown = true;
+				} else if ((mod & KMOD_META) && sym == SDLK_q) {
+					e.type = ET_QUIT;
+					s_quitKeyDown = true;
+				} else if ((mod & (KMOD_ALT | KMOD_META)) && s_isReturn(sym)) {
+					e.type = ET_TOGGLE_FULLSCREEN;
+					s_fullscreenKeyDown = true;
+				} else if ((mod & KMOD_META) && sym == SDLK_v) {
+					e.type = ET_PASTE;
+					s_pasteKeyDown = true;
+				} else if (s_inTable(sym)) {
+					e.type = ET_KEYDOWN;
+					e.key = s_sdlKeyToKeyCode[sym];
+					s_calls.getMouseState(&e.x, &e.y);
+					const Uint16 unicode = ev.key.keysym.unicode;
+					e.character = unicode < 256 ? uint8_t(unicode) : 0;
+					if (e.key == KC_BACK) {
+						e.character = 8;
+					}
+					pending = false;
 				}
+				break;
+			}
+
+			case SDL_KEYUP: {
+				const int sym = s_symbolOf(ev.key.keysym);
+				s_modifiers = s_modifiersOf(ev.key.keysym.mod);
+				if (s_grabKeyDown && sym == SDLK_g) {
+					s_grabKeyDown = false;
+				} else if (s_quitKeyDown && sym == SDLK_q) {
+					s_quitKeyDown = false;
+				} else if (s_pasteKeyDown && sym == SDLK_v) {
+					s_pasteKeyDown = false;
+				} else if (s_fullscreenKeyDown && s_isReturn(sym)) {
+					s_fullscreenKeyDown = false;
+				} else if (s_inTable(sym)) {
+					e.type = ET_KEYUP;
+					e.key = s_sdlKeyToKeyCode[sym];
+					s_calls.getMouseState(&e.x, &e.y);
+					pending = false;
+				}
+				break;
+			}
+
+			case SDL_MOUSEMOTION:
+				pending = true;
+				pendingX = ev.motion.x;
+				pendingY = ev.motion.y;
+				break;
+
+			case SDL_MOUSEBUTTONDOWN:
+			case SDL_MOUSEBUTTONUP: {
 				pending = false;
+				int32_t key = 0;
+				switch (ev.button.button) {
+					case SDL_BUTTON_LEFT: key = KC_LBUTTON; break;
+					case SDL_BUTTON_RIGHT: key = KC_RBUTTON; break;
+					case SDL_BUTTON_MIDDLE: key = KC_MBUTTON; break;
+					default: break; // the wheel and any further button
+				}
+				if (key) {
+					e.type = ev.type == SDL_MOUSEBUTTONDOWN ? ET_KEYDOWN : ET_KEYUP;
+					e.key = key;
+					e.x = ev.button.x;
+					e.y = ev.button.y;
+				}
+				break;
 			}
-			break;
-		}
 
-		case SDL_KEYUP: {
-			const int sym = s_symbolOf(ev.key.keysym);
-			s_modifiers = s_modifiersOf(ev.key.keysym.mod);
-			if (s_grabKeyDown && sym == SDLK_g) {
-				s_grabKeyDown = false;
-			} else if (s_quitKeyDown && sym == SDLK_q) {
-				s_quitKeyDown = false;
-			} else if (s_pasteKeyDown && sym == SDLK_v) {
-				s_pasteKeyDown = false;
-			} else if (s_fullscreenKeyDown && s_isReturn(sym)) {
-				s_fullscreenKeyDown = false;
-			} else if (s_inTable(sym)) {
-				e.type = ET_KEYUP;
-				e.key = s_sdlKeyToKeyCode[sym];
-				s_calls.getMouseState(&e.x, &e.y);
-				pending = false;
-			}
-			break;
-		}
+			case SDL_QUIT: e.type = ET_QUIT; break;
 
-		case SDL_MOUSEMOTION:
-			pending = true;
-			pendingX = ev.motion.x;
-			pendingY = ev.motion.y;
-			break;
+			case SDL_VIDEOEXPOSE: e.type = ET_PAINT; break;
 
-		case SDL_MOUSEBUTTONDOWN:
-		case SDL_MOUSEBUTTONUP: {
-			pending = false;
-			int32_t key = 0;
-			switch (ev.button.button) {
-			case SDL_BUTTON_LEFT:   key = KC_LBUTTON; break;
-			case SDL_BUTTON_RIGHT:  key = KC_RBUTTON; break;
-			case SDL_BUTTON_MIDDLE: key = KC_MBUTTON; break;
-			default:                break;      // the wheel and any further button
-			}
-			if (key) {
-				e.type = ev.type == SDL_MOUSEBUTTONDOWN ? ET_KEYDOWN : ET_KEYUP;
-				e.key = key;
-				e.x = ev.button.x;
-				e.y = ev.button.y;
-			}
-			break;
-		}
-
-		case SDL_QUIT:
-			e.type = ET_QUIT;
-			break;
-
-		case SDL_VIDEOEXPOSE:
-			e.type = ET_PAINT;
-			break;
-
-		default:
-			break;
+			default: break;
 		}
 		if (e.type != ET_NONE) {
 			e.modifiers = s_modifiers;

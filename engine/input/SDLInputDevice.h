@@ -9,42 +9,42 @@
 
 // The SDL calls the device makes while polling; tests put their own in place.
 struct HSDLInputCalls {
-	int				(*pollEvent)(SDL_Event* event);
-	Uint8			(*getMouseState)(int* x, int* y);
-	SDL_GrabMode	(*grabInput)(SDL_GrabMode mode);
+	int (*pollEvent)(SDL_Event* event);
+	Uint8 (*getMouseState)(int* x, int* y);
+	SDL_GrabMode (*grabInput)(SDL_GrabMode mode);
 };
 
 class HSDLInputDevice : public HInputDevice {
 public:
 	enum {
-		KIND        = 2,
-		KEY_COUNT   = 323      // SDL 1.2 key symbols 0 to 322
+		KIND = 2,
+		KEY_COUNT = 323 // SDL 1.2 key symbols 0 to 322
 	};
 
 	// The one instance, built on the first call with that owner; later calls
 	// ignore the owner. Never null.
-	static HSDLInputDevice*	getInstance(HCvarManager* owner);
-	static void				resetInstance();            // forgets the pointer; the object stays
+	static HSDLInputDevice* getInstance(HCvarManager* owner);
+	static void             resetInstance(); // forgets the pointer; the object stays
 
-	bool					create() override;
-	int						pollEvents(HEventQueue* queue) override;    // 1
-	void					shutdown() override;
-	void					onDeactivate() override {}
-	void					onActivate() override {}
-	void					centreMouse() override;    // nothing without a video surface
+	bool create() override;
+	int  pollEvents(HEventQueue* queue) override; // 1
+	void shutdown() override;
+	void onDeactivate() override {}
+	void onActivate() override {}
+	void centreMouse() override; // nothing without a video surface
 
 	// The key code of an SDL key symbol; 0 for unmapped ones and outside the table.
-	static int32_t			translateKey(int symbol);
-	static int32_t			getModifiers();             // EM_* bits of the last key event
+	static int32_t translateKey(int symbol);
+	static int32_t getModifiers(); // EM_* bits of the last key event
 
 	// Null puts SDL's own calls back.
-	static void				setSDLCalls(const HSDLInputCalls* calls);
+	static void                  setSDLCalls(const HSDLInputCalls* calls);
 	static const HSDLInputCalls& getSDLCalls();
 
-							~HSDLInputDevice() override;
+	~HSDLInputDevice() override;
 
 private:
-	explicit				HSDLInputDevice(HCvarManager* owner);
+	explicit HSDLInputDevice(HCvarManager* owner);
 
-	static void				s_buildKeyTable();
+	static void s_buildKeyTable();
 };

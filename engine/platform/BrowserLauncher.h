@@ -4,6 +4,6 @@
 
 #include <string>
 
-void        launchBrowser(const char* url);                    // never returns; exit status 0
-bool        isLaunchableURL(const char* url);                  // http:// or https://, no control bytes
-std::string findProgramOnPath(const char* program);            // "" when not found
+void        launchBrowser(const char* url);         // never returns; exit status 0
+bool        isLaunchableURL(const char* url);       // http:// or https://, no control bytes
+std::string findProgramOnPath(const char* program); // "" when not found

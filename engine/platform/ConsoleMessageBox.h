@@ -4,6 +4,6 @@
 
 #include <cstdio>
 
-int         printMessageBox(int flags, const char* title, const char* text);          // always 1
+int         printMessageBox(int flags, const char* title, const char* text); // always 1
 void        writeMessageBox(FILE* out, int flags, const char* title, const char* text);
-const char* messageBoxIconPrefix(int flags);                                          // "(!) " or ""
+const char* messageBoxIconPrefix(int flags); // "(!) " or ""

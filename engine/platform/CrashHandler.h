@@ -4,7 +4,7 @@
 
 typedef void (*HSignalHandler)(int);
 
-HSignalHandler installSignalHandlers();          // returns the previous SIGBUS handler
-void           onFatalSignal(int signalNumber);  // never returns
-void           printRaw(const char* text);       // async-signal-safe write to standard output
+HSignalHandler installSignalHandlers();           // returns the previous SIGBUS handler
+void           onFatalSignal(int signalNumber);   // never returns
+void           printRaw(const char* text);        // async-signal-safe write to standard output
 const char*    fatalSignalName(int signalNumber); // "SIGSEGV", ... or "(unexpected)"

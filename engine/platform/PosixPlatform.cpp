@@ -7,25 +7,21 @@
 #include <pwd.h>
 #include <unistd.h>
 
-int platformMessageBox(int flags, const char* title, const char* text)
-{
-    return printMessageBox(flags, title, text);
+int platformMessageBox(int flags, const char* title, const char* text) {
+	return printMessageBox(flags, title, text);
 }
 
-void platformLog(const char* text)
-{
-    logWrite(text);
+void platformLog(const char* text) {
+	logWrite(text);
 }
 
-bool getClipboardText(char*, int)
-{
-    return false;
+bool getClipboardText(char*, int) {
+	return false;
 }
 
-char* getLoginName(char* buffer, int size)
-{
-    const passwd* entry = getpwuid(getuid());
-    if (!entry || !entry->pw_name)
-        return nullptr;
-    return stringCopy(buffer, entry->pw_name, size);
+char* getLoginName(char* buffer, int size) {
+	const passwd* entry = getpwuid(getuid());
+	if (!entry || !entry->pw_name)
+		return nullptr;
+	return stringCopy(buffer, entry->pw_name, size);
 }

@@ -6,11 +6,11 @@
 class H2DDisplayDevice;
 class HEventQueue;
 
-enum { kProcessTextSize = 1024 };                 // kept texts are cut to 1023 characters
+enum { kProcessTextSize = 1024 }; // kept texts are cut to 1023 characters
 
-void              setCommandLine(const char* text);  // null keeps the kept text
+void              setCommandLine(const char* text); // null keeps the kept text
 const char*       getCommandLine();
-void              setResourceDir(const char* text);  // null keeps the kept text
+void              setResourceDir(const char* text); // null keeps the kept text
 const char*       getResourceDirGlobal();
 void              setDisplayDevice(H2DDisplayDevice* device);
 H2DDisplayDevice* getDisplayDevice();

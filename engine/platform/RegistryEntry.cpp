@@ -70,7 +70,7 @@ void registryFreeEntries(HRegistryEntry* head) {
 int registryReadEntries(FILE* file, HRegistryEntry** outHead) {
 	*outHead = nullptr;
 	HRegistryEntry** tail = outHead;
-	long start = ftell(file);
+	long             start = ftell(file);
 	if (start < 0 || fseek(file, 0, SEEK_END) != 0) {
 		return RR_FAILED;
 	}
@@ -98,15 +98,14 @@ int registryReadEntries(FILE* file, HRegistryEntry** outHead) {
 			return ferror(file) ? RR_FAILED : RR_DAMAGED;
 		}
 		left -= 4;
-		int32_t length = static_cast<int32_t>(static_cast<uint32_t>(raw[0])
-			| static_cast<uint32_t>(raw[1]) << 8
-			| static_cast<uint32_t>(raw[2]) << 16
-			| static_cast<uint32_t>(raw[3]) << 24);
+		int32_t length =
+				static_cast<int32_t>(static_cast<uint32_t>(raw[0]) | static_cast<uint32_t>(raw[1]) << 8 |
+									 static_cast<uint32_t>(raw[2]) << 16 | static_cast<uint32_t>(raw[3]) << 24);
 		if (length < 0 || length > left) {
 			return RR_DAMAGED;
 		}
 		HRegistryEntry* entry = registryNewEntry(name, nullptr, 0);
-		uint8_t* data = entry ? new (std::nothrow) uint8_t[static_cast<size_t>(length) + 1] : nullptr;
+		uint8_t*        data = entry ? new (std::nothrow) uint8_t[static_cast<size_t>(length) + 1] : nullptr;
 		if (!data) {
 			registryFreeEntries(entry);
 			return RR_FAILED;
@@ -129,15 +128,16 @@ int registryReadEntries(FILE* file, HRegistryEntry** outHead) {
 bool registryWriteEntries(FILE* file, const HRegistryEntry* head) {
 	for (const HRegistryEntry* entry = head; entry; entry = entry->m_pNext) {
 		uint32_t length = static_cast<uint32_t>(entry->m_iLength);
-		uint8_t raw[4] = {
-			static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
-			static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24),
+		uint8_t  raw[4] = {
+			 static_cast<uint8_t>(length),
+			 static_cast<uint8_t>(length >> 8),
+			 static_cast<uint8_t>(length >> 16),
+			 static_cast<uint8_t>(length >> 24),
 		};
 		size_t nameSize = strlen(entry->m_pName) + 1;
-		if (fwrite(entry->m_pName, 1, nameSize, file) != nameSize
-			|| fwrite(raw, 1, 4, file) != 4
-			|| fwrite(entry->m_pData, 1, static_cast<size_t>(entry->m_iLength), file)
-				!= static_cast<size_t>(entry->m_iLength)) {
+		if (fwrite(entry->m_pName, 1, nameSize, file) != nameSize || fwrite(raw, 1, 4, file) != 4 ||
+			fwrite(entry->m_pData, 1, static_cast<size_t>(entry->m_iLength), file) !=
+					static_cast<size_t>(entry->m_iLength)) {
 			return false;
 		}
 	}

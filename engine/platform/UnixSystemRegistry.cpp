@@ -33,8 +33,8 @@ static const char* s_homeDirectory() {
 }
 
 // Formats into a kPathSize buffer; false when the path would not fit.
-static bool s_formatPath(char* buffer, const char* format, const char* home, const char* separator,
-		const char* company, const char* product) {
+static bool s_formatPath(char* buffer, const char* format, const char* home, const char* separator, const char* company,
+						 const char* product) {
 	int n = snprintf(buffer, kPathSize, format, home, separator, company, product);
 	return n >= 0 && n < kPathSize;
 }
@@ -48,9 +48,9 @@ static bool s_copyBytes(FILE* file, const void* sourcePath) {
 	if (!source) {
 		return false;
 	}
-	char buffer[8192];
+	char   buffer[8192];
 	size_t n;
-	bool ok = true;
+	bool   ok = true;
 	while (ok && (n = fread(buffer, 1, sizeof(buffer), source)) > 0) {
 		ok = fwrite(buffer, 1, n, file) == n;
 	}
@@ -64,7 +64,7 @@ static bool s_copyBytes(FILE* file, const void* sourcePath) {
 // new contents. On failure the temporary is removed and target is untouched.
 static bool s_replaceFile(const std::string& target, bool (*fill)(FILE*, const void*), const void* source) {
 	std::string temporary = target + ".XXXXXX";
-	int fd = mkstemp(&temporary[0]);
+	int         fd = mkstemp(&temporary[0]);
 	if (fd < 0) {
 		alert("failed to open registry: %s", strerror(errno));
 		return false;
@@ -79,7 +79,7 @@ static bool s_replaceFile(const std::string& target, bool (*fill)(FILE*, const v
 	}
 	errno = 0;
 	bool ok = fill(file, source) && fflush(file) == 0 && fsync(fileno(file)) == 0;
-	int error = errno;
+	int  error = errno;
 	if (fclose(file) != 0 && ok) {
 		ok = false;
 		error = errno;
@@ -95,7 +95,7 @@ static bool s_replaceFile(const std::string& target, bool (*fill)(FILE*, const v
 	}
 	// The rename itself lives in the folder: sync it too, where that works.
 	std::string folder = target.substr(0, target.rfind('/') + 1);
-	int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+	int         dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
 	if (dir >= 0) {
 		fsync(dir);
 		::close(dir);
@@ -126,17 +126,17 @@ bool HUnixSystemRegistry::open(void* /*context*/, const char* company, const cha
 		alert("failed to open registry: %s", "no home directory");
 		return false;
 	}
-	size_t homeLength = strlen(home);
+	size_t      homeLength = strlen(home);
 	const char* separator = homeLength && home[homeLength - 1] == '/' ? "" : "/";
-	char folder[kPathSize];
-	char path[kPathSize];
-	if (!s_formatPath(folder, "%s%s.orvalis", home, separator, "", "")
-		|| !s_formatPath(path, "%s%s.orvalis/registry_%s_%s", home, separator, company, product)) {
+	char        folder[kPathSize];
+	char        path[kPathSize];
+	if (!s_formatPath(folder, "%s%s.orvalis", home, separator, "", "") ||
+		!s_formatPath(path, "%s%s.orvalis/registry_%s_%s", home, separator, company, product)) {
 		alert("failed to open registry: %s", strerror(ENAMETOOLONG));
 		return false;
 	}
 	if (access(folder, F_OK) != 0) {
-		mkdir(folder, 0700);	// a failure shows when the file is written
+		mkdir(folder, 0700); // a failure shows when the file is written
 	}
 	// The close above may have failed and left its path: this one replaces it.
 	delete[] m_pPath;
@@ -282,7 +282,7 @@ static void s_closeSystemRegistry() {
 
 HSystemRegistry* getSystemRegistry() {
 	alignas(HUnixSystemRegistry) static unsigned char storage[sizeof(HUnixSystemRegistry)];
-	static HUnixSystemRegistry* s_pRegistry = nullptr;
+	static HUnixSystemRegistry*                       s_pRegistry = nullptr;
 	if (!s_pRegistry) {
 		s_pRegistry = new (storage) HUnixSystemRegistry();
 		atexit(s_closeSystemRegistry);

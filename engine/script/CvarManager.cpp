@@ -14,21 +14,21 @@
 
 // A cvar file is outside input: it may run only this long and grow the
 // state only this far. Real files need a few instructions per cvar.
-static const int	kLoadInstructionLimit = 10000000;
-static const size_t	kLoadMemoryLimit      = 64u << 20;
+static const int    kLoadInstructionLimit = 10000000;
+static const size_t kLoadMemoryLimit = 64u << 20;
 
 // The pointers behind a pointer cvar, under keys no cvar file can name, so
 // that only a pointer stored in this run is ever handed back.
-static const char	s_pointerKey = 0;
-static const char	s_parmKey    = 0;
+static const char s_pointerKey = 0;
+static const char s_parmKey = 0;
 
-static const char*	s_tokenDelimiters = " ;";
+static const char* s_tokenDelimiters = " ;";
 
 // A name the cvar file can carry as a plain assignment target.
 static bool s_isPlainName(const char* name) {
 	static const char* const reserved[] = {
-		"and", "break", "do", "else", "elseif", "end", "false", "for", "function", "goto", "if",
-		"in", "local", "nil", "not", "or", "repeat", "return", "then", "true", "until", "while",
+		"and", "break", "do",  "else", "elseif", "end",    "false",  "for",  "function", "goto",  "if",
+		"in",  "local", "nil", "not",  "or",     "repeat", "return", "then", "true",     "until", "while",
 	};
 	if (!((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z') || name[0] == '_')) {
 		return false;
@@ -52,18 +52,18 @@ static std::string s_quoted(const char* text) {
 	std::string out;
 	for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
 		switch (*c) {
-		case '"':  out += "\\\""; break;
-		case '\\': out += "\\\\"; break;
-		case '\n': out += "\\n";  break;
-		case '\r': out += "\\r";  break;
-		default:
-			if (*c < 0x20 || *c == 0x7f) {
-				char escape[8];
-				stringFormat(escape, sizeof(escape), "\\%03d", *c);	// three digits: a digit may follow
-				out += escape;
-			} else {
-				out += static_cast<char>(*c);
-			}
+			case '"': out += "\\\""; break;
+			case '\\': out += "\\\\"; break;
+			case '\n': out += "\\n"; break;
+			case '\r': out += "\\r"; break;
+			default:
+				if (*c < 0x20 || *c == 0x7f) {
+					char escape[8];
+					stringFormat(escape, sizeof(escape), "\\%03d", *c); // three digits: a digit may follow
+					out += escape;
+				} else {
+					out += static_cast<char>(*c);
+				}
 		}
 	}
 	return out;
@@ -104,8 +104,8 @@ void HCvarManager::shutdownCvarManager() {
 	}
 }
 
-void HCvarManager::m_setVariable(const char* name, const char* value, int flags,
-		bool isPointer, void* pointer, void* parm) {
+void HCvarManager::m_setVariable(const char* name, const char* value, int flags, bool isPointer, void* pointer,
+								 void* parm) {
 	if (!m_pEngine || !name) {
 		return;
 	}
@@ -162,7 +162,7 @@ const char* HCvarManager::getVariableString(const char* name) {
 	}
 	const char* text = nullptr;
 	if (m_pEngine->getGlobal(name)) {
-		text = m_pEngine->getTableString("value");	// null unless a table
+		text = m_pEngine->getTableString("value"); // null unless a table
 	}
 	m_pEngine->pop(1);
 	return text;
@@ -197,9 +197,9 @@ void* HCvarManager::getVariablePointer(const char* name, void** outParm) {
 	}
 	// The texts must still be the ones this run stored beside the pointers:
 	// a value replaced since, or loaded from a file, answers null.
-	char text[256];
-	void* result = nullptr;
-	void* stored = nullptr;
+	char        text[256];
+	void*       result = nullptr;
+	void*       stored = nullptr;
 	const char* valueText = m_pEngine->getTableString("value");
 	if (valueText && m_pEngine->getHiddenPointer(&s_pointerKey, stored)) {
 		stringFormat(text, sizeof(text), "%p", stored);
@@ -226,9 +226,9 @@ void HCvarManager::parseCommandLine(const char* commandString) {
 	if (!commandString) {
 		return;
 	}
-	char token[1024];
-	char name[1024];
-	char value[1024];
+	char        token[1024];
+	char        name[1024];
+	char        value[1024];
 	const char* rest = commandString;
 	while ((rest = nextToken(token, sizeof(token), rest, s_tokenDelimiters)) != nullptr) {
 		if (stringCompareNoCase(token, "+set") != 0) {
@@ -240,7 +240,7 @@ void HCvarManager::parseCommandLine(const char* commandString) {
 			break;
 		}
 		rest = nextToken(value, sizeof(value), rest, s_tokenDelimiters);
-		setVariable(name, value, 0);	// value is empty when no token was left
+		setVariable(name, value, 0); // value is empty when no token was left
 		if (!rest) {
 			break;
 		}
@@ -248,7 +248,7 @@ void HCvarManager::parseCommandLine(const char* commandString) {
 }
 
 // The file is Lua text, five lines a cvar:
-//   name = 
+//   name =
 //   {
 //   	value = "text",
 //   	flags = "0",
@@ -270,14 +270,12 @@ int HCvarManager::saveCvars(const char* fileName, HFileSystem* fileSystem) {
 		// The key is only read as text when it is one: converting a number
 		// key in place would break the traversal.
 		if (m_pEngine->isString(-2) && m_pEngine->isTable(-1)) {
-			const char* name  = m_pEngine->toString(-2);
+			const char* name = m_pEngine->toString(-2);
 			const char* value = m_pEngine->getTableString("value");
 			const char* flags = m_pEngine->getTableString("flags");
 			if (value && flags && !(s_toLong(flags) & CVAR_NOT_SAVED) && s_isPlainName(name)) {
-				std::string entry = std::string(name) + " = \n{\n"
-					+ "\tvalue = \"" + s_quoted(value) + "\",\n"
-					+ "\tflags = \"" + s_quoted(flags) + "\",\n"
-					+ "}\n";
+				std::string entry = std::string(name) + " = \n{\n" + "\tvalue = \"" + s_quoted(value) + "\",\n" +
+						"\tflags = \"" + s_quoted(flags) + "\",\n" + "}\n";
 				int length = static_cast<int>(entry.size());
 				ok = ok && file->write(entry.data(), length) == length;
 			}

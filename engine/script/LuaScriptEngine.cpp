@@ -16,14 +16,14 @@ static const char s_anchorsKey = 0;
 
 static void* s_allocate(void* userData, void* block, size_t oldSize, size_t newSize) {
 	HLuaScriptEngine::HLuaMemory* memory = static_cast<HLuaScriptEngine::HLuaMemory*>(userData);
-	size_t held = block ? oldSize : 0;	// without a block oldSize is a type tag
+	size_t                        held = block ? oldSize : 0; // without a block oldSize is a type tag
 	if (newSize == 0) {
 		free(block);
 		memory->m_iUsed -= held;
 		return nullptr;
 	}
 	if (memory->m_iLimit && newSize > held && memory->m_iUsed + (newSize - held) > memory->m_iLimit) {
-		return nullptr;	// Lua raises a memory error inside the protected call
+		return nullptr; // Lua raises a memory error inside the protected call
 	}
 	void* grown = realloc(block, newSize);
 	if (grown) {
@@ -35,7 +35,7 @@ static void* s_allocate(void* userData, void* block, size_t oldSize, size_t newS
 static int s_panic(lua_State* state) {
 	const char* message = lua_tostring(state, -1);
 	fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", message ? message : "?");
-	return 0;	// Lua aborts
+	return 0; // Lua aborts
 }
 
 static void s_instructionLimitHook(lua_State* state, lua_Debug*) {
@@ -54,7 +54,7 @@ static void s_reportError(lua_State* state) {
 // text for a string or a number, else null. Leaves the table on top.
 static const char* s_fieldText(lua_State* state, int tableIndex) {
 	const char* text = nullptr;
-	int type = lua_type(state, -1);
+	int         type = lua_type(state, -1);
 	if (type == LUA_TSTRING) {
 		text = lua_tostring(state, -1);
 	} else if (type == LUA_TNUMBER) {
@@ -68,7 +68,7 @@ static const char* s_fieldText(lua_State* state, int tableIndex) {
 	return text;
 }
 
-HLuaScriptEngine::HLuaScriptEngine() : m_pState(nullptr), m_memory{0, 0} {
+HLuaScriptEngine::HLuaScriptEngine() : m_pState(nullptr), m_memory{ 0, 0 } {
 }
 
 HLuaScriptEngine::~HLuaScriptEngine() {
@@ -76,7 +76,7 @@ HLuaScriptEngine::~HLuaScriptEngine() {
 
 bool HLuaScriptEngine::init() {
 	shutdown();
-	m_memory.m_iUsed  = 0;
+	m_memory.m_iUsed = 0;
 	m_memory.m_iLimit = 0;
 	m_pState = lua_newstate(s_allocate, &m_memory);
 	if (!m_pState) {

@@ -4,9 +4,9 @@
 
 class HScriptEngine {
 public:
-	virtual			~HScriptEngine() {}
+	virtual ~HScriptEngine() {}
 
-	virtual bool	init() = 0;			// true when a state is open afterwards
-	virtual void	shutdown() = 0;
-	virtual bool	runBuffer(const char* buffer, int length) = 0;
+	virtual bool init() = 0; // true when a state is open afterwards
+	virtual void shutdown() = 0;
+	virtual bool runBuffer(const char* buffer, int length) = 0;
 };

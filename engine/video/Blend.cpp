@@ -4,12 +4,12 @@
 
 namespace {
 
-HPixelFormat	s_format = {};
+HPixelFormat s_format = {};
 // What sm_setBlendState derives from these parameters: both weights 0.
-HBlendState		s_state = { { 0, 0, 0, 0, 0, 0, 0, 0, -1 }, BLEND_FAST_NONE, true, 0, 0, 0, 0 };
-uint8_t			s_hints[BLEND_HINT_COUNT] = {};
+HBlendState s_state = { { 0, 0, 0, 0, 0, 0, 0, 0, -1 }, BLEND_FAST_NONE, true, 0, 0, 0, 0 };
+uint8_t     s_hints[BLEND_HINT_COUNT] = {};
 
-const unsigned	FULL_WEIGHT = 255u * 255u;
+const unsigned FULL_WEIGHT = 255u * 255u;
 
 // A side's weight as base + slope * a on the 0..255 scale; false when its
 // factor is neither 0 nor 255, so that the weight is not a multiple of 255.
@@ -21,13 +21,19 @@ bool s_linearWeight(int alphaSource, int factorSource, int invert, int& base, in
 	int b = 255, s = 0;
 	switch (alphaSource) {
 		case 0: b = 0; break;
-		case 2: b = 0; s = 1; break;
-		case 3: b = 255; s = -1; break;
+		case 2:
+			b = 0;
+			s = 1;
+			break;
+		case 3:
+			b = 255;
+			s = -1;
+			break;
 		case 4: b = s_state.params.uConstantA; break;
 		case 5: b = 255 - s_state.params.uConstantA; break;
 		case 6: b = s_state.params.uConstantB; break;
 		case 7: b = 255 - s_state.params.uConstantB; break;
-		default: break;   // 1 and the invalid sources weigh 255
+		default: break; // 1 and the invalid sources weigh 255
 	}
 	if (param == 0) {
 		b = 0;
@@ -57,7 +63,7 @@ int s_combine(int s, int d, int operation, int maximum) {
 	}
 }
 
-}  // namespace
+} // namespace
 
 void setPixelFormat(int redBits, int greenBits, int blueBits, int redShift, int greenShift, int blueShift) {
 	s_format.iRedBits = redBits;
@@ -77,9 +83,9 @@ const HPixelFormat& getPixelFormat() {
 
 static bool s_sameParams(const HBlendParams& a, const HBlendParams& b) {
 	return a.iSrcAlphaSource == b.iSrcAlphaSource && a.iSrcFactorSource == b.iSrcFactorSource &&
-		   a.iSrcInvert == b.iSrcInvert && a.uConstantA == b.uConstantA &&
-		   a.iDstAlphaSource == b.iDstAlphaSource && a.iDstFactorSource == b.iDstFactorSource &&
-		   a.iDstInvert == b.iDstInvert && a.uConstantB == b.uConstantB && a.iOperation == b.iOperation;
+			a.iSrcInvert == b.iSrcInvert && a.uConstantA == b.uConstantA && a.iDstAlphaSource == b.iDstAlphaSource &&
+			a.iDstFactorSource == b.iDstFactorSource && a.iDstInvert == b.iDstInvert && a.uConstantB == b.uConstantB &&
+			a.iOperation == b.iOperation;
 }
 
 void sm_setBlendState(const HBlendParams& p) {
@@ -87,8 +93,7 @@ void sm_setBlendState(const HBlendParams& p) {
 
 	// The two constants do not matter: the standard blend weighs by the pixel's alpha only.
 	const bool standard = p.iSrcAlphaSource == 2 && p.iSrcFactorSource == 1 && p.iSrcInvert == 0 &&
-						  p.iDstAlphaSource == 3 && p.iDstFactorSource == 1 && p.iDstInvert == 0 &&
-						  p.iOperation == 0;
+			p.iDstAlphaSource == 3 && p.iDstFactorSource == 1 && p.iDstInvert == 0 && p.iOperation == 0;
 	if (!standard) {
 		s_state.iFastPath = BLEND_FAST_NONE;
 	} else {
@@ -96,14 +101,14 @@ void sm_setBlendState(const HBlendParams& p) {
 	}
 
 	s_state.bLinear =
-		s_linearWeight(p.iSrcAlphaSource, p.iSrcFactorSource, p.iSrcInvert, s_state.iSrcBase, s_state.iSrcSlope) &&
-		s_linearWeight(p.iDstAlphaSource, p.iDstFactorSource, p.iDstInvert, s_state.iDstBase, s_state.iDstSlope);
+			s_linearWeight(p.iSrcAlphaSource, p.iSrcFactorSource, p.iSrcInvert, s_state.iSrcBase, s_state.iSrcSlope) &&
+			s_linearWeight(p.iDstAlphaSource, p.iDstFactorSource, p.iDstInvert, s_state.iDstBase, s_state.iDstSlope);
 }
 
-void sm_setBlendState(int srcAlphaSource, int srcFactorSource, int srcInvert, uint8_t constantA,
-					  int dstAlphaSource, int dstFactorSource, int dstInvert, uint8_t constantB, int operation) {
-	const HBlendParams p = { srcAlphaSource, srcFactorSource, srcInvert, constantA,
-							 dstAlphaSource, dstFactorSource, dstInvert, constantB, operation };
+void sm_setBlendState(int srcAlphaSource, int srcFactorSource, int srcInvert, uint8_t constantA, int dstAlphaSource,
+					  int dstFactorSource, int dstInvert, uint8_t constantB, int operation) {
+	const HBlendParams p = { srcAlphaSource,  srcFactorSource, srcInvert, constantA, dstAlphaSource,
+							 dstFactorSource, dstInvert,       constantB, operation };
 	// Every blit sets the state, and nearly all set the same one.
 	if (!s_sameParams(p, s_state.params)) {
 		sm_setBlendState(p);
@@ -136,9 +141,7 @@ int sm_getBlendAlpha(int alphaSource, uint8_t alpha) {
 		case 5: return 255 - s_state.params.uConstantA;
 		case 6: return s_state.params.uConstantB;
 		case 7: return 255 - s_state.params.uConstantB;
-		default:
-			debugPrint("sm_getBlendAlpha: invalid alpha source 0x%x", alphaSource);
-			return 255;
+		default: debugPrint("sm_getBlendAlpha: invalid alpha source 0x%x", alphaSource); return 255;
 	}
 }
 
@@ -150,9 +153,7 @@ int sm_getBlendParam(int factorSource) {
 		case 3: return 255 - s_state.params.uConstantA;
 		case 4: return s_state.params.uConstantB;
 		case 5: return 255 - s_state.params.uConstantB;
-		default:
-			debugPrint("sm_getBlendParam: invalid source value 0x'%x'", factorSource);
-			return 255;
+		default: debugPrint("sm_getBlendParam: invalid source value 0x'%x'", factorSource); return 255;
 	}
 }
 
@@ -183,9 +184,10 @@ uint16_t sm_blendPixels16(uint16_t src, uint16_t dst, uint8_t alpha) {
 		dstWeight = FULL_WEIGHT - dstWeight;
 	}
 
-	const unsigned	shifts[3] = { unsigned(s_format.iRedShift), unsigned(s_format.iGreenShift), unsigned(s_format.iBlueShift) };
-	const int		maxima[3] = { s_format.iRedMax, s_format.iGreenMax, s_format.iBlueMax };
-	unsigned		out = 0;
+	const unsigned shifts[3] = { unsigned(s_format.iRedShift), unsigned(s_format.iGreenShift),
+								 unsigned(s_format.iBlueShift) };
+	const int      maxima[3] = { s_format.iRedMax, s_format.iGreenMax, s_format.iBlueMax };
+	unsigned       out = 0;
 	for (int c = 0; c < 3; ++c) {
 		// A channel of up to 16 bits times 65025 still fits 32 unsigned bits.
 		const unsigned s = ((unsigned(src) >> shifts[c]) & unsigned(maxima[c])) * srcWeight / FULL_WEIGHT;

@@ -12,7 +12,7 @@ void HDirtyRectList::addRect(int32_t top, int32_t left, int32_t bottom, int32_t 
 	// Entries never meet each other, so an entry that holds the rectangle is
 	// the only one it meets, and finding it ends the add with nothing changed.
 	bool met = false;
-	int i = 0;
+	int  i = 0;
 	while (i < m_iCount) {
 		const HRect& e = m_rects[i];
 		if (e.intersects(r)) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-const HBlendParams	TEXT_BLEND_DEFAULT = { 2, 1, 0, 255, 3, 1, 0, 255, 0 };
+const HBlendParams TEXT_BLEND_DEFAULT = { 2, 1, 0, 255, 3, 1, 0, 255, 0 };
 
 uint16_t* s_row(const H2DMemorySurface& s, int y) {
 	return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s.getPixels()) + int64_t(y) * s.getPitch());
@@ -23,7 +23,7 @@ H2DMemorySurface* s_pixelsOf(H2DSurface* surface) {
 		return nullptr;
 	}
 	H2DMemorySurface* m = typeid(*surface) == typeid(H2DMemorySurface) ? static_cast<H2DMemorySurface*>(surface)
-																		 : dynamic_cast<H2DMemorySurface*>(surface);
+																	   : dynamic_cast<H2DMemorySurface*>(surface);
 	return (m && m->getPixels()) ? m : nullptr;
 }
 
@@ -31,9 +31,10 @@ bool s_usesPixelAlpha(int alphaSource) {
 	return alphaSource == 2 || alphaSource == 3;
 }
 
-}  // namespace
+} // namespace
 
-H2DDisplayDevice::H2DDisplayDevice(HCvarManager* owner) : HSystemDevice(owner) {}
+H2DDisplayDevice::H2DDisplayDevice(HCvarManager* owner) : HSystemDevice(owner) {
+}
 
 // The screen memory belongs to the platform: nothing to free.
 H2DDisplayDevice::~H2DDisplayDevice() = default;
@@ -42,8 +43,8 @@ bool H2DDisplayDevice::initScreen(int width, int height, const char*, bool, int)
 	m_iWidth = width;
 	m_iHeight = height;
 	const HBlendParams& b = TEXT_BLEND_DEFAULT;
-	setBlendMode(b.iSrcAlphaSource, b.iSrcFactorSource, b.iSrcInvert, b.uConstantA,
-				 b.iDstAlphaSource, b.iDstFactorSource, b.iDstInvert, b.uConstantB, b.iOperation);
+	setBlendMode(b.iSrcAlphaSource, b.iSrcFactorSource, b.iSrcInvert, b.uConstantA, b.iDstAlphaSource,
+				 b.iDstFactorSource, b.iDstInvert, b.uConstantB, b.iOperation);
 	return true;
 }
 
@@ -65,9 +66,9 @@ bool H2DDisplayDevice::blit(const HRect& dst, const HRect& src, H2DSurface* surf
 		return true;
 	}
 	m_dirtyRects.add(dst);
-	const int width = src.x2 - src.x1;
-	const int height = src.y2 - src.y1;
-	uint16_t* to = s_row(m_screen, dst.y1) + dst.x1;
+	const int       width = src.x2 - src.x1;
+	const int       height = src.y2 - src.y1;
+	uint16_t*       to = s_row(m_screen, dst.y1) + dst.x1;
 	const uint16_t* from = s_row(*s, src.y1) + src.x1;
 	if (const uint8_t* alpha = s->getAlpha()) {
 		sm_copyOpaqueRows16(to, m_screen.getPitch(), from, s->getPitch(),
@@ -86,18 +87,17 @@ bool H2DDisplayDevice::blitImage(const HRect& dst, H2DSurface* surface) {
 	m_dirtyRects.add(dst);
 	uint16_t* to = s_row(m_screen, dst.y1) + dst.x1;
 	if (const uint8_t* alpha = s->getAlpha()) {
-		sm_copyOpaqueRows16(to, m_screen.getPitch(), s->getPixels(), s->getPitch(), alpha, s->getWidth(),
-							s->getWidth(), s->getHeight());
+		sm_copyOpaqueRows16(to, m_screen.getPitch(), s->getPixels(), s->getPitch(), alpha, s->getWidth(), s->getWidth(),
+							s->getHeight());
 	} else {
 		sm_copyRows16(to, m_screen.getPitch(), s->getPixels(), s->getPitch(), s->getPitch() / 2, s->getHeight());
 	}
 	return true;
 }
 
-bool H2DDisplayDevice::blitBlended(const HRect& dst, const HRect& src, H2DSurface* surface,
-								   int srcAlphaSource, int srcFactorSource, int srcInvert, uint8_t constantA,
-								   int dstAlphaSource, int dstFactorSource, int dstInvert, uint8_t constantB,
-								   int operation) {
+bool H2DDisplayDevice::blitBlended(const HRect& dst, const HRect& src, H2DSurface* surface, int srcAlphaSource,
+								   int srcFactorSource, int srcInvert, uint8_t constantA, int dstAlphaSource,
+								   int dstFactorSource, int dstInvert, uint8_t constantB, int operation) {
 	H2DMemorySurface* s = s_pixelsOf(surface);
 	if (!m_screen.getPixels() || !s) {
 		return true;
@@ -109,11 +109,11 @@ bool H2DDisplayDevice::blitBlended(const HRect& dst, const HRect& src, H2DSurfac
 		return blit(dst, src, surface);
 	}
 	m_dirtyRects.add(dst);
-	sm_setBlendState(srcAlphaSource, srcFactorSource, srcInvert, constantA,
-					 dstAlphaSource, dstFactorSource, dstInvert, constantB, operation);
+	sm_setBlendState(srcAlphaSource, srcFactorSource, srcInvert, constantA, dstAlphaSource, dstFactorSource, dstInvert,
+					 constantB, operation);
 	sm_blendRows16(s_row(m_screen, dst.y1) + dst.x1, m_screen.getPitch(), s_row(*s, src.y1) + src.x1, s->getPitch(),
-				   alpha ? alpha + int64_t(src.y1) * s->getWidth() + src.x1 : nullptr, s->getWidth(),
-				   src.x2 - src.x1, src.y2 - src.y1);
+				   alpha ? alpha + int64_t(src.y1) * s->getWidth() + src.x1 : nullptr, s->getWidth(), src.x2 - src.x1,
+				   src.y2 - src.y1);
 	return true;
 }
 
@@ -148,8 +148,8 @@ bool H2DDisplayDevice::m_clipToScreen(HRect& dst, HRect& src, H2DSurface* surfac
 	}
 
 	// The screen surface bounds the memory written, whatever size was stored.
-	const int screenWidth = m_iWidth < m_screen.getWidth() ? m_iWidth : m_screen.getWidth();
-	const int screenHeight = m_iHeight < m_screen.getHeight() ? m_iHeight : m_screen.getHeight();
+	const int   screenWidth = m_iWidth < m_screen.getWidth() ? m_iWidth : m_screen.getWidth();
+	const int   screenHeight = m_iHeight < m_screen.getHeight() ? m_iHeight : m_screen.getHeight();
 	const HRect screen(0, 0, screenWidth, screenHeight);
 	if (!dst.clipBlit(screen, dst, src)) {
 		return false;
@@ -175,16 +175,15 @@ bool H2DDisplayDevice::drawSurface(const HRect& dst, const HRect& src, H2DSurfac
 	return blit(d, r, surface);
 }
 
-bool H2DDisplayDevice::drawSurfaceBlended(const HRect& dst, const HRect& src, H2DSurface* surface,
-										  int srcAlphaSource, int srcFactorSource, int srcInvert, uint8_t constantA,
-										  int dstAlphaSource, int dstFactorSource, int dstInvert, uint8_t constantB,
-										  int operation) {
+bool H2DDisplayDevice::drawSurfaceBlended(const HRect& dst, const HRect& src, H2DSurface* surface, int srcAlphaSource,
+										  int srcFactorSource, int srcInvert, uint8_t constantA, int dstAlphaSource,
+										  int dstFactorSource, int dstInvert, uint8_t constantB, int operation) {
 	HRect d = dst, r = src;
 	if (!m_clipToScreen(d, r, surface)) {
 		return true;
 	}
-	return blitBlended(d, r, surface, srcAlphaSource, srcFactorSource, srcInvert, constantA,
-					   dstAlphaSource, dstFactorSource, dstInvert, constantB, operation);
+	return blitBlended(d, r, surface, srcAlphaSource, srcFactorSource, srcInvert, constantA, dstAlphaSource,
+					   dstFactorSource, dstInvert, constantB, operation);
 }
 
 bool H2DDisplayDevice::drawSurfaceBlended(const HRect& dst, const HRect& src, H2DSurface* surface,
@@ -209,8 +208,8 @@ int H2DDisplayDevice::getFontHeight(const HFont* font) const {
 	return font->m_iGlyphHeight;
 }
 
-int H2DDisplayDevice::drawText(const char* text, int x, int y, const HRect& clip, int alignment,
-							   const HFont* font, const Vec4&) {
+int H2DDisplayDevice::drawText(const char* text, int x, int y, const HRect& clip, int alignment, const HFont* font,
+							   const Vec4&) {
 	if (!text) {
 		return 0;
 	}
@@ -245,9 +244,9 @@ int H2DDisplayDevice::drawText(const char* text, int x, int y, const HRect& clip
 		if (cell.x2 > sheetWidth || cell.y2 > sheetHeight) {
 			continue;
 		}
-		const int left = x + i * gw;
+		const int   left = x + i * gw;
 		const HRect place(left, y, left + gw, y + gh);
-		HRect target;
+		HRect       target;
 		if (place.clipBlit(clip, target, cell)) {
 			sheet->drawBlended(target, cell, m_textBlend.iSrcAlphaSource, m_textBlend.iSrcFactorSource,
 							   m_textBlend.iSrcInvert, m_textBlend.uConstantA, m_textBlend.iDstAlphaSource,
@@ -261,8 +260,8 @@ int H2DDisplayDevice::drawText(const char* text, int x, int y, const HRect& clip
 void H2DDisplayDevice::setBlendMode(int srcAlphaSource, int srcFactorSource, int srcInvert, uint8_t constantA,
 									int dstAlphaSource, int dstFactorSource, int dstInvert, uint8_t constantB,
 									int operation) {
-	m_textBlend = { srcAlphaSource, srcFactorSource, srcInvert, constantA,
-					dstAlphaSource, dstFactorSource, dstInvert, constantB, operation };
+	m_textBlend = { srcAlphaSource,  srcFactorSource, srcInvert, constantA, dstAlphaSource,
+					dstFactorSource, dstInvert,       constantB, operation };
 }
 
 void H2DDisplayDevice::setHint(int index, uint8_t value) {

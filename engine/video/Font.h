@@ -7,7 +7,7 @@
 class QVSprite;
 
 struct HFont {
-	QVSprite*	m_pSprite;          // the glyph sheet; not owned
-	int32_t		m_iGlyphWidth;
-	int32_t		m_iGlyphHeight;
+	QVSprite* m_pSprite; // the glyph sheet; not owned
+	int32_t   m_iGlyphWidth;
+	int32_t   m_iGlyphHeight;
 };

@@ -54,7 +54,7 @@ bool H2DMemorySurface::allocate(int width, int height, bool withAlpha) {
 		return false;
 	}
 	uint16_t* pixels;
-	uint8_t* alpha;
+	uint8_t*  alpha;
 	if (!s_newBuffers(bytes, withAlpha ? int64_t(width) * height : 0, pixels, alpha)) {
 		return false;
 	}
@@ -95,7 +95,7 @@ H2DMemorySurface* H2DMemorySurface::clone() const {
 		return nullptr;
 	}
 	uint16_t* pixels;
-	uint8_t* alpha;
+	uint8_t*  alpha;
 	if (!s_newBuffers(bytes, m_pAlpha ? int64_t(width) * height : 0, pixels, alpha)) {
 		return nullptr;
 	}
@@ -108,7 +108,7 @@ H2DMemorySurface* H2DMemorySurface::clone() const {
 	// Rows are copied through the pitch: a source with padded rows (the
 	// screen's format) gives a packed copy rather than a skewed one.
 	const uint8_t* from = reinterpret_cast<const uint8_t*>(m_pPixels);
-	uint8_t* to = reinterpret_cast<uint8_t*>(pixels);
+	uint8_t*       to = reinterpret_cast<uint8_t*>(pixels);
 	for (int y = 0; y < height; ++y) {
 		memcpy(to + y * rowBytes, from + int64_t(y) * m_iPitch, size_t(rowBytes));
 	}

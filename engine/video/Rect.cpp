@@ -82,7 +82,7 @@ int HRect::sweepCollision(const HRect& moving, const HRect& target, int& dx, int
 	const float vy = float(int64_t(target.y1) - moving.y1);
 	const float length = float(std::sqrt(double(vx * vx + vy * vy)));
 	// Without motion the sweep is one look at the start position, not a division by zero.
-	const float step = length > 0.0f ? 1.0f / length : 1.0f;
+	const float   step = length > 0.0f ? 1.0f / length : 1.0f;
 	const int64_t w = int64_t(moving.x2) - moving.x1;
 	const int64_t h = int64_t(moving.y2) - moving.y1;
 	for (float t = 0.0f; t <= 1.0f; t += step) {

@@ -6,14 +6,14 @@
 #include <cstdint>
 
 // Copies width x height pixels.
-void	sm_copyRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int width, int height);
+void sm_copyRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int width, int height);
 // Copies only the pixels whose alpha is exactly 255; the others stay.
-void	sm_copyOpaqueRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
-							const uint8_t* alpha, int alphaPitch, int width, int height);
+void sm_copyOpaqueRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint8_t* alpha,
+						 int alphaPitch, int width, int height);
 // Blends onto dst under the current blend state. Pixels of alpha 0 are left as
 // they are; a null alpha means every pixel has alpha 255.
-void	sm_blendRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
-					   const uint8_t* alpha, int alphaPitch, int width, int height);
+void sm_blendRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint8_t* alpha,
+					int alphaPitch, int width, int height);
 
 inline void sm_copyRow16(uint16_t* dst, const uint16_t* src, int count) {
 	sm_copyRows16(dst, 0, src, 0, count, 1);

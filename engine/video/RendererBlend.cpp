@@ -19,14 +19,14 @@ inline __m128i sm_div255(__m128i x) {
 const uint8_t TAIL_MASK[16] = { 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255 };
 
 struct HChannel {
-	__m128i		shift;
-	__m128i		mask;
+	__m128i shift;
+	__m128i mask;
 };
 
 // The lane constants of one blend, made once per rectangle.
 struct HLanes {
-	HChannel	red, green, blue;
-	__m128i		srcBase, srcSlope, dstBase, dstSlope;
+	HChannel red, green, blue;
+	__m128i  srcBase, srcSlope, dstBase, dstSlope;
 
 	HLanes(const HBlendState& st, const HPixelFormat& f)
 		: red{ _mm_cvtsi32_si128(f.iRedShift), _mm_set1_epi16(short(f.iRedMax)) },
@@ -44,13 +44,13 @@ inline __m128i sm_blendChannel(__m128i s, __m128i d, __m128i ws, __m128i wd, con
 	dc = sm_div255(_mm_mullo_epi16(dc, wd));
 	__m128i r;
 	if (Op == 0 && Standard) {
-		r = _mm_add_epi16(sc, dc);                 // a and 255 - a never sum above the maximum
+		r = _mm_add_epi16(sc, dc); // a and 255 - a never sum above the maximum
 	} else if (Op == 0) {
 		r = _mm_min_epi16(_mm_add_epi16(sc, dc), ch.mask);
 	} else if (Op == 1) {
-		r = sm_div255(_mm_mullo_epi16(sc, dc));    // never above the channel maximum
+		r = sm_div255(_mm_mullo_epi16(sc, dc)); // never above the channel maximum
 	} else if (Op == 2) {
-		r = _mm_subs_epu16(sc, dc);                // saturates at 0, as the clamp does
+		r = _mm_subs_epu16(sc, dc); // saturates at 0, as the clamp does
 	} else {
 		r = _mm_subs_epu16(dc, sc);
 	}
@@ -82,14 +82,15 @@ inline __m128i sm_blendBlock(__m128i s, __m128i d, __m128i a, __m128i keep, cons
 inline __m128i sm_overChannel(__m128i s, __m128i d, __m128i ws, __m128i wd, const HChannel& ch) {
 	const __m128i sc = _mm_mulhi_epu16(_mm_and_si128(_mm_srl_epi16(s, ch.shift), ch.mask), ws);
 	const __m128i dc = _mm_mulhi_epu16(_mm_and_si128(_mm_srl_epi16(d, ch.shift), ch.mask), wd);
-	return _mm_sll_epi16(_mm_add_epi16(sc, dc), ch.shift);   // a and 255 - a never sum above the maximum
+	return _mm_sll_epi16(_mm_add_epi16(sc, dc), ch.shift); // a and 255 - a never sum above the maximum
 }
 
-inline __m128i sm_overBlock(__m128i s, __m128i d, __m128i a8, __m128i clearBytes, __m128i opaqueBytes, const HLanes& l) {
+inline __m128i sm_overBlock(__m128i s, __m128i d, __m128i a8, __m128i clearBytes, __m128i opaqueBytes,
+							const HLanes& l) {
 	const __m128i a = _mm_unpacklo_epi8(a8, _mm_setzero_si128());
 	const __m128i ws = _mm_add_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(257)), _mm_set1_epi16(1));
-	const __m128i wd = _mm_sub_epi16(_mm_set1_epi16(1), ws);   // 257 (255 - a) + 1, modulo 2^16
-	__m128i out = sm_overChannel(s, d, ws, wd, l.red);
+	const __m128i wd = _mm_sub_epi16(_mm_set1_epi16(1), ws); // 257 (255 - a) + 1, modulo 2^16
+	__m128i       out = sm_overChannel(s, d, ws, wd, l.red);
 	out = _mm_or_si128(out, sm_overChannel(s, d, ws, wd, l.green));
 	out = _mm_or_si128(out, sm_overChannel(s, d, ws, wd, l.blue));
 	out = _mm_or_si128(out, _mm_and_si128(_mm_unpacklo_epi8(opaqueBytes, opaqueBytes), s));
@@ -101,14 +102,14 @@ template <int Op, bool Standard>
 inline void sm_alphaBlock(uint16_t* dst, const uint16_t* src, __m128i a8, const HLanes& l) {
 	const __m128i zero = _mm_setzero_si128();
 	const __m128i clearBytes = _mm_cmpeq_epi8(a8, zero);
-	const int clear = _mm_movemask_epi8(clearBytes) & 0xFF;
+	const int     clear = _mm_movemask_epi8(clearBytes) & 0xFF;
 	if (clear == 0xFF) {
 		return;
 	}
 	const __m128i s = sm_load16(src);
 	if (Standard) {
 		const __m128i opaqueBytes = _mm_cmpeq_epi8(a8, _mm_set1_epi8(char(0xFF)));
-		const int opaque = _mm_movemask_epi8(opaqueBytes) & 0xFF;
+		const int     opaque = _mm_movemask_epi8(opaqueBytes) & 0xFF;
 		if (opaque == 0xFF) {
 			sm_store16(dst, s);
 			return;
@@ -128,14 +129,13 @@ inline void sm_alphaBlock(uint16_t* dst, const uint16_t* src, __m128i a8, const 
 // Both weights are base + slope * a; Standard is alpha over, where uniform
 // runs of 0 and 255 are skipped or copied sixteen pixels at a time.
 template <int Op, bool Standard>
-void sm_linearRows(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
-				   const uint8_t* alpha, int alphaPitch, int width, int height,
-				   const HBlendState& st, const HPixelFormat& f) {
-	const HLanes	l(st, f);
-	const __m128i	zero = _mm_setzero_si128();
-	const __m128i	ones = _mm_set1_epi8(char(0xFF));
-	const __m128i	full = _mm_set1_epi16(255);
-	const uint8_t	allOpaque[8] = { 255, 255, 255, 255, 255, 255, 255, 255 };
+void sm_linearRows(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint8_t* alpha, int alphaPitch,
+				   int width, int height, const HBlendState& st, const HPixelFormat& f) {
+	const HLanes  l(st, f);
+	const __m128i zero = _mm_setzero_si128();
+	const __m128i ones = _mm_set1_epi8(char(0xFF));
+	const __m128i full = _mm_set1_epi16(255);
+	const uint8_t allOpaque[8] = { 255, 255, 255, 255, 255, 255, 255, 255 };
 	for (int r = 0; r < height; ++r, dst = sm_next(dst, dstPitch), src = sm_next(src, srcPitch), alpha += alphaPitch) {
 		int i = 0;
 		if (!alpha) {
@@ -168,12 +168,13 @@ void sm_linearRows(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitc
 			// The last eight pixels again, with the alpha of those already
 			// blended masked to 0 so that they are kept as they now are.
 			const uint8_t* a = alpha ? alpha + width - 8 : allOpaque;
-			sm_alphaBlock<Op, Standard>(dst + width - 8, src + width - 8, _mm_and_si128(sm_load8(a), sm_load8(TAIL_MASK + n)), l);
+			sm_alphaBlock<Op, Standard>(dst + width - 8, src + width - 8,
+										_mm_and_si128(sm_load8(a), sm_load8(TAIL_MASK + n)), l);
 			continue;
 		}
 		// A row shorter than a block goes through a padded one, alpha 0 on the padding.
 		alignas(16) uint16_t s8[8] = {}, d8[8] = {};
-		alignas(16) uint8_t a8[16] = {};
+		alignas(16) uint8_t  a8[16] = {};
 		for (int k = 0; k < n; ++k) {
 			s8[k] = src[i + k];
 			d8[k] = dst[i + k];
@@ -186,8 +187,8 @@ void sm_linearRows(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitc
 	}
 }
 
-void sm_scalarRows(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
-				   const uint8_t* alpha, int alphaPitch, int width, int height) {
+void sm_scalarRows(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint8_t* alpha, int alphaPitch,
+				   int width, int height) {
 	for (int r = 0; r < height; ++r, dst = sm_next(dst, dstPitch), src = sm_next(src, srcPitch), alpha += alphaPitch) {
 		for (int i = 0; i < width; ++i) {
 			const uint8_t a = alpha ? alpha[i] : 255;
@@ -199,11 +200,11 @@ void sm_scalarRows(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitc
 }
 
 // Alpha with bit 7 set copies, anything less keeps the screen.
-void sm_thresholdRows(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
-					  const uint8_t* alpha, int alphaPitch, int width, int height) {
+void sm_thresholdRows(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint8_t* alpha,
+					  int alphaPitch, int width, int height) {
 	struct HighBit {
-		static __m128i	block(__m128i a8) { return _mm_cmplt_epi8(a8, _mm_setzero_si128()); }
-		static bool		pixel(uint8_t a) { return (a & 0x80) != 0; }
+		static __m128i block(__m128i a8) { return _mm_cmplt_epi8(a8, _mm_setzero_si128()); }
+		static bool    pixel(uint8_t a) { return (a & 0x80) != 0; }
 	};
 	if (!alpha) {
 		sm_copyRows16(dst, dstPitch, src, srcPitch, width, height);
@@ -212,18 +213,18 @@ void sm_thresholdRows(uint16_t* dst, int dstPitch, const uint16_t* src, int srcP
 	sm_maskedCopyRows<HighBit>(dst, dstPitch, src, srcPitch, alpha, alphaPitch, width, height);
 }
 
-}  // namespace
+} // namespace
 
-void sm_blendRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
-					const uint8_t* alpha, int alphaPitch, int width, int height) {
+void sm_blendRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint8_t* alpha,
+					int alphaPitch, int width, int height) {
 	if (width <= 0 || height <= 0) {
 		return;
 	}
 	if (!alpha) {
 		alphaPitch = 0;
 	}
-	const HBlendState&	st = sm_getBlendState();
-	const HPixelFormat&	f = getPixelFormat();
+	const HBlendState&  st = sm_getBlendState();
+	const HPixelFormat& f = getPixelFormat();
 	if (st.iFastPath == BLEND_FAST_THRESHOLD) {
 		sm_thresholdRows(dst, dstPitch, src, srcPitch, alpha, alphaPitch, width, height);
 		return;

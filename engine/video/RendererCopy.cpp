@@ -27,7 +27,7 @@ inline void sm_copyShortRow(uint16_t* dst, const uint16_t* src, int width) {
 	}
 }
 
-}  // namespace
+} // namespace
 
 void sm_copyRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int width, int height) {
 	if (width <= 0) {
@@ -42,11 +42,11 @@ void sm_copyRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitc
 	}
 }
 
-void sm_copyOpaqueRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch,
-						 const uint8_t* alpha, int alphaPitch, int width, int height) {
+void sm_copyOpaqueRows16(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint8_t* alpha,
+						 int alphaPitch, int width, int height) {
 	struct Opaque {
-		static __m128i	block(__m128i a8) { return _mm_cmpeq_epi8(a8, _mm_set1_epi8(char(0xFF))); }
-		static bool		pixel(uint8_t a) { return a == 255; }
+		static __m128i block(__m128i a8) { return _mm_cmpeq_epi8(a8, _mm_set1_epi8(char(0xFF))); }
+		static bool    pixel(uint8_t a) { return a == 255; }
 	};
 	sm_maskedCopyRows<Opaque>(dst, dstPitch, src, srcPitch, alpha, alphaPitch, width, height);
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-HPixelFormat							s_channels = { 5, 6, 5, 11, 5, 0, 31, 63, 31 };
-HSDL2DDisplayDevice::SetVideoModeFn		s_setVideoMode = SDL_SetVideoMode;
+HPixelFormat                        s_channels = { 5, 6, 5, 11, 5, 0, 31, 63, 31 };
+HSDL2DDisplayDevice::SetVideoModeFn s_setVideoMode = SDL_SetVideoMode;
 
 int s_runLength(Uint32 mask) {
 	if (!mask) {
@@ -45,8 +45,7 @@ bool s_fiveOrSix(int bits) {
 // The renderer writes 16-bit pixels of the format's channels into rows of
 // the requested size: anything else SDL hands back cannot be drawn into.
 bool s_usableMode(const SDL_Surface* s, int width, int height) {
-	if (!s || !s->format || s->format->BytesPerPixel != 2 || s->w < width || s->h < height ||
-		s->pitch < width * 2) {
+	if (!s || !s->format || s->format->BytesPerPixel != 2 || s->w < width || s->h < height || s->pitch < width * 2) {
 		return false;
 	}
 	const HPixelFormat p = s_formatOf(s->format);
@@ -59,10 +58,10 @@ int s_channelByte(float c) {
 	return (v > -2147483648.0 && v < 2147483648.0) ? (int(v) & 0xFF) : 0;
 }
 
-}  // namespace
+} // namespace
 
-HSDL2DDisplayDevice* HSDL2DDisplayDevice::create(int width, int height, const char* caption, bool fullscreen,
-												 int flag, HCvarManager* owner) {
+HSDL2DDisplayDevice* HSDL2DDisplayDevice::create(int width, int height, const char* caption, bool fullscreen, int flag,
+												 HCvarManager* owner) {
 	HSDL2DDisplayDevice* device = new HSDL2DDisplayDevice(owner);
 	if (!device->initScreen(width, height, caption, fullscreen, flag)) {
 		delete device;
@@ -71,7 +70,8 @@ HSDL2DDisplayDevice* HSDL2DDisplayDevice::create(int width, int height, const ch
 	return device;
 }
 
-HSDL2DDisplayDevice::HSDL2DDisplayDevice(HCvarManager* owner) : H2DDisplayDevice(owner) {}
+HSDL2DDisplayDevice::HSDL2DDisplayDevice(HCvarManager* owner) : H2DDisplayDevice(owner) {
+}
 
 HSDL2DDisplayDevice::~HSDL2DDisplayDevice() {
 	m_detachScreen();
@@ -125,9 +125,8 @@ bool HSDL2DDisplayDevice::initScreen(int width, int height, const char* caption,
 		return false;
 	}
 	if (!s_usableMode(screen, width, height)) {
-		alert("initScreen: SDL_SetVideoMode() gave no usable %dx%d 16-bit mode (%dx%d, %d bytes a pixel): %s",
-			  width, height, screen->w, screen->h, screen->format ? screen->format->BytesPerPixel : 0,
-			  SDL_GetError());
+		alert("initScreen: SDL_SetVideoMode() gave no usable %dx%d 16-bit mode (%dx%d, %d bytes a pixel): %s", width,
+			  height, screen->w, screen->h, screen->format ? screen->format->BytesPerPixel : 0, SDL_GetError());
 		SDL_QuitSubSystem(SDL_INIT_VIDEO);
 		return false;
 	}
@@ -135,9 +134,8 @@ bool HSDL2DDisplayDevice::initScreen(int width, int height, const char* caption,
 	SDL_EnableUNICODE(1);
 
 	s_channels = s_formatOf(screen->format);
-	debugTrace("...SDL screen format is RGB%d%d%d with shift %d,%d,%d\n", s_channels.iRedBits,
-			   s_channels.iGreenBits, s_channels.iBlueBits, s_channels.iRedShift, s_channels.iGreenShift,
-			   s_channels.iBlueShift);
+	debugTrace("...SDL screen format is RGB%d%d%d with shift %d,%d,%d\n", s_channels.iRedBits, s_channels.iGreenBits,
+			   s_channels.iBlueBits, s_channels.iRedShift, s_channels.iGreenShift, s_channels.iBlueShift);
 
 	// The base stores the size the screen surface is given.
 	H2DDisplayDevice::initScreen(width, height, caption, fullscreen, flag);
@@ -149,8 +147,8 @@ bool HSDL2DDisplayDevice::initScreen(int width, int height, const char* caption,
 		return false;
 	}
 	SDL_WarpMouse(Uint16(screen->w / 2), Uint16(screen->h / 2));
-	setPixelFormat(s_channels.iRedBits, s_channels.iGreenBits, s_channels.iBlueBits,
-				   s_channels.iRedShift, s_channels.iGreenShift, s_channels.iBlueShift);
+	setPixelFormat(s_channels.iRedBits, s_channels.iGreenBits, s_channels.iBlueBits, s_channels.iRedShift,
+				   s_channels.iGreenShift, s_channels.iBlueShift);
 	return true;
 }
 
@@ -189,8 +187,8 @@ bool HSDL2DDisplayDevice::toggleFullscreen() {
 	int x = 0, y = 0;
 	SDL_GetMouseState(&x, &y);
 	const Uint32 flags = (m_pScreen->flags & SDL_FULLSCREEN) ? WINDOW_FLAGS : FULLSCREEN_FLAGS;
-	const int w = m_pScreen->w;
-	const int h = m_pScreen->h;
+	const int    w = m_pScreen->w;
+	const int    h = m_pScreen->h;
 	// SDL frees the old screen while it sets the new mode, whether or not it
 	// succeeds: nothing may point into it from here on.
 	m_detachScreen();
@@ -218,8 +216,8 @@ void HSDL2DDisplayDevice::updateRects(const HRect* rects, int count) {
 	// it lies on the screen.
 	const int w = m_pScreen->w;
 	const int h = m_pScreen->h;
-	SDL_Rect out[MAX_UPDATE_RECTS];
-	int i = 0;
+	SDL_Rect  out[MAX_UPDATE_RECTS];
+	int       i = 0;
 	while (i < count) {
 		int n = 0;
 		for (; i < count && n < MAX_UPDATE_RECTS; ++i) {

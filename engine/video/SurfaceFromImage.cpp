@@ -9,13 +9,13 @@ namespace {
 
 // Added to a channel carried with two extra bits, indexed by
 // (y & 1) * 2 + (x & 1).
-const int	DITHER[4] = { 0, 2, 3, 1 };
+const int DITHER[4] = { 0, 2, 3, 1 };
 
 // A channel of 8 bits down to bits of its own: two bits more are kept, the
 // dither threshold is added, capped so white stays white, and the two dropped.
 inline int s_dither(int channel, int bits, int threshold) {
 	const int top = (1 << (bits + 2)) - 1;
-	int v = (channel >> (6 - bits)) + threshold;
+	int       v = (channel >> (6 - bits)) + threshold;
 	if (v > top) {
 		v = top;
 	}
@@ -30,9 +30,9 @@ bool s_usable(const HPixelFormat& f) {
 // Every channel value at every threshold, already in its place in the pixel:
 // a pixel is then three lookups or'ed together.
 struct HDitherTables {
-	uint16_t	red[4][256];
-	uint16_t	green[4][256];
-	uint16_t	blue[4][256];
+	uint16_t red[4][256];
+	uint16_t green[4][256];
+	uint16_t blue[4][256];
 
 	explicit HDitherTables(const HPixelFormat& f) {
 		for (int d = 0; d < 4; ++d) {
@@ -47,15 +47,15 @@ struct HDitherTables {
 
 void s_convert32(const HImage* image, const HPixelFormat& f, H2DMemorySurface* surface, uint8_t* alpha,
 				 bool& alphaUsed) {
-	const int width = image->getWidth();
-	const int height = image->getHeight();
-	const uint8_t* in = image->getPixels();
-	uint16_t* out = surface->getPixels();
+	const int           width = image->getWidth();
+	const int           height = image->getHeight();
+	const uint8_t*      in = image->getPixels();
+	uint16_t*           out = surface->getPixels();
 	const HDitherTables t(f);
-	bool used = false;
+	bool                used = false;
 	for (int y = 0; y < height; ++y) {
 		// Even columns take the row's first threshold, odd ones its second.
-		const int* row = DITHER + (y & 1) * 2;
+		const int*      row = DITHER + (y & 1) * 2;
 		const uint16_t* r0 = t.red[row[0]];
 		const uint16_t* g0 = t.green[row[0]];
 		const uint16_t* b0 = t.blue[row[0]];
@@ -78,11 +78,11 @@ void s_convert32(const HImage* image, const HPixelFormat& f, H2DMemorySurface* s
 // stays 0. No dithering.
 void s_convert16(const HImage* image, const HPixelFormat& f, H2DMemorySurface* surface, uint8_t* alpha,
 				 bool& alphaUsed) {
-	const int64_t count = int64_t(image->getWidth()) * image->getHeight();
+	const int64_t  count = int64_t(image->getWidth()) * image->getHeight();
 	const uint8_t* in = image->getPixels();
-	uint16_t* out = surface->getPixels();
+	uint16_t*      out = surface->getPixels();
 	const uint16_t magenta = mapColour16(f, 255, 0, 255);
-	const int greenUp = f.iGreenBits - 5;
+	const int      greenUp = f.iGreenBits - 5;
 	for (int64_t i = 0; i < count; ++i, in += 2) {
 		const unsigned v = unsigned(in[0]) | unsigned(in[1]) << 8;
 		const unsigned red = (v >> 1) & 31;
@@ -96,7 +96,7 @@ void s_convert16(const HImage* image, const HPixelFormat& f, H2DMemorySurface* s
 	}
 }
 
-}  // namespace
+} // namespace
 
 uint16_t mapColour16(const HPixelFormat& f, int red, int green, int blue) {
 	return uint16_t(((red & 255) >> (8 - f.iRedBits)) << f.iRedShift |
@@ -125,7 +125,7 @@ H2DMemorySurface* convertImageToSurface(const HImage* image, const HPixelFormat&
 		return surface;
 	}
 	const size_t count = size_t(image->getWidth()) * size_t(image->getHeight());
-	uint8_t* alpha = new (std::nothrow) uint8_t[count];
+	uint8_t*     alpha = new (std::nothrow) uint8_t[count];
 	if (!alpha) {
 		surface->releaseBuffers();
 		delete surface;

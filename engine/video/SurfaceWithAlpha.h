@@ -10,9 +10,9 @@ class H2DSurfaceWithAlpha : public H2DSurface {
 public:
 	// Takes ownership of the buffer (allocated with new[]); a different buffer
 	// held before is freed.
-	virtual void		setAlpha(uint8_t* alpha);
-	virtual uint8_t*	getAlpha() const { return m_pAlpha; }
+	virtual void     setAlpha(uint8_t* alpha);
+	virtual uint8_t* getAlpha() const { return m_pAlpha; }
 
 protected:
-	uint8_t*			m_pAlpha = nullptr;
+	uint8_t* m_pAlpha = nullptr;
 };

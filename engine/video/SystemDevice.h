@@ -6,14 +6,14 @@ class HCvarManager;
 
 class HSystemDevice {
 public:
-	explicit			HSystemDevice(HCvarManager* owner) : m_pOwner(owner) {}
-	virtual				~HSystemDevice() = default;
+	explicit HSystemDevice(HCvarManager* owner) : m_pOwner(owner) {}
+	virtual ~HSystemDevice() = default;
 
-	HCvarManager*		getOwner() const { return m_pOwner; }
+	HCvarManager* getOwner() const { return m_pOwner; }
 
 private:
-						HSystemDevice(const HSystemDevice&) = delete;
-	HSystemDevice&		operator=(const HSystemDevice&) = delete;
+	HSystemDevice(const HSystemDevice&) = delete;
+	HSystemDevice& operator=(const HSystemDevice&) = delete;
 
-	HCvarManager*		m_pOwner;
+	HCvarManager* m_pOwner;
 };

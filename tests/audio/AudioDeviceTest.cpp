@@ -34,8 +34,8 @@ public:
 		calls.fetch_add(1);
 		return length;
 	}
-	std::atomic<int32_t> lastLength{0};
-	std::atomic<int32_t> calls{0};
+	std::atomic<int32_t> lastLength{ 0 };
+	std::atomic<int32_t> calls{ 0 };
 };
 
 bool waitFor(const std::function<bool()>& done, int ms = 3000) {
@@ -63,11 +63,11 @@ private:
 	HCvarManager m_cvars;
 };
 
-}  // namespace
+} // namespace
 
 struct DriverCase {
 	const char* name;
-	const char* driver;    // null: no such cvar
+	const char* driver; // null: no such cvar
 	bool        silent;
 };
 
@@ -79,9 +79,9 @@ class AudioDeviceFactory : public ::testing::TestWithParam<DriverCase> {};
 
 TEST_P(AudioDeviceFactory, NullInAnyCaseSelectsTheSilentDevice) {
 	const DriverCase c = GetParam();
-	Cvars cvars(c.driver);
-	RecordingSource source;
-	HAudioDevice* device = HAudioDevice::create(cvars.get(), &source, 2, 16, 22050);
+	Cvars            cvars(c.driver);
+	RecordingSource  source;
+	HAudioDevice*    device = HAudioDevice::create(cvars.get(), &source, 2, 16, 22050);
 	ASSERT_NE(nullptr, device);
 	EXPECT_EQ(nullptr, device->getOwner());
 	if (c.silent) {
@@ -98,34 +98,35 @@ TEST_P(AudioDeviceFactory, NullInAnyCaseSelectsTheSilentDevice) {
 	HAudioDevice::destroyAudioDevice(device);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, AudioDeviceFactory, ::testing::Values(
-	DriverCase{"null", "null", true}, DriverCase{"NULL", "NULL", true}, DriverCase{"nUlL", "nUlL", true},
-	DriverCase{"default", "default", false}, DriverCase{"nul", "nul", false}, DriverCase{"empty", "", false},
-	DriverCase{"noCvar", nullptr, false}),
-	[](const ::testing::TestParamInfo<DriverCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drivers, AudioDeviceFactory,
+						 ::testing::Values(DriverCase{ "null", "null", true }, DriverCase{ "NULL", "NULL", true },
+										   DriverCase{ "nUlL", "nUlL", true },
+										   DriverCase{ "default", "default", false }, DriverCase{ "nul", "nul", false },
+										   DriverCase{ "empty", "", false }, DriverCase{ "noCvar", nullptr, false }),
+						 [](const ::testing::TestParamInfo<DriverCase>& i) { return std::string(i.param.name); });
 
 TEST(AudioDevice, DestroyingNothingDoesNothing) {
 	HAudioDevice::destroyAudioDevice(nullptr);
 	HSDLAudioDevice never;
-	never.closeAudioDevice();                  // never opened
+	never.closeAudioDevice(); // never opened
 	never.pause();
 }
 
 TEST(AudioDevice, WithTheSilentDeviceVoicesNeverEnd) {
-	Cvars cvars("null");
+	Cvars                           cvars("null");
 	HAudioMixerStreamingAudioSource mixer;
 	mixer.init(2, 16, 22050);
 	HAudioDevice* device = HAudioDevice::create(cvars.get(), &mixer, 2, 16, 22050);
 	ASSERT_NE(nullptr, device);
 	std::vector<int16_t> pcm(4, 100);
-	HAudioSampleTemplate t = {reinterpret_cast<uint8_t*>(pcm.data()), 2, 16, 22050, 8};
+	HAudioSampleTemplate t = { reinterpret_cast<uint8_t*>(pcm.data()), 2, 16, 22050, 8 };
 	for (int i = 0; i < 8; ++i) {
 		EXPECT_EQ(0, mixer.playSample(nullptr, &t, 255, 0, 0));
 	}
 	std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	EXPECT_EQ(-1, mixer.playSample(nullptr, &t, 255, 0, 0));
 	mixer.stopVoicesUsing(pcm.data());
-	mixer.waitForChunkEnd();                   // nothing pulls, nothing waits
+	mixer.waitForChunkEnd(); // nothing pulls, nothing waits
 	HAudioDevice::destroyAudioDevice(device);
 }
 
@@ -143,20 +144,22 @@ TEST_P(SDLAudioBuffer, RequestsFollowTheRateAndTheBits) {
 	const BufferCase c = GetParam();
 	EXPECT_EQ(c.frames, HSDLAudioDevice::framesForRate(c.rate));
 	RecordingSource source;
-	HAudioDevice* device = HAudioDevice::create(nullptr, &source, 2, c.bits, c.rate);
+	HAudioDevice*   device = HAudioDevice::create(nullptr, &source, 2, c.bits, c.rate);
 	ASSERT_NE(nullptr, device) << "dummy driver";
 	ASSERT_TRUE(waitFor([&] { return source.calls.load() > 0; }));
 	EXPECT_EQ(c.frames * 2 * (c.bits == 8 ? 1 : 2), source.lastLength.load());
 	HAudioDevice::destroyAudioDevice(device);
 }
 
-INSTANTIATE_TEST_SUITE_P(Thresholds, SDLAudioBuffer, ::testing::Values(
-	BufferCase{8000, 16, 512}, BufferCase{11025, 16, 512}, BufferCase{11026, 16, 1024},
-	BufferCase{22050, 16, 1024}, BufferCase{22050, 8, 1024}, BufferCase{22051, 16, 2048},
-	BufferCase{44100, 16, 2048}, BufferCase{44101, 16, 4096}, BufferCase{48000, 12, 4096}),
-	[](const ::testing::TestParamInfo<BufferCase>& i) {
-		return "Rate" + std::to_string(i.param.rate) + "Bits" + std::to_string(i.param.bits);
-	});
+INSTANTIATE_TEST_SUITE_P(Thresholds, SDLAudioBuffer,
+						 ::testing::Values(BufferCase{ 8000, 16, 512 }, BufferCase{ 11025, 16, 512 },
+										   BufferCase{ 11026, 16, 1024 }, BufferCase{ 22050, 16, 1024 },
+										   BufferCase{ 22050, 8, 1024 }, BufferCase{ 22051, 16, 2048 },
+										   BufferCase{ 44100, 16, 2048 }, BufferCase{ 44101, 16, 4096 },
+										   BufferCase{ 48000, 12, 4096 }),
+						 [](const ::testing::TestParamInfo<BufferCase>& i) {
+							 return "Rate" + std::to_string(i.param.rate) + "Bits" + std::to_string(i.param.bits);
+						 });
 
 TEST(SDLAudioDevice, OutputThatCannotOpenFailsQuietly) {
 	// An audio driver SDL does not have: SDL 1.2 still starts its audio
@@ -164,7 +167,7 @@ TEST(SDLAudioDevice, OutputThatCannotOpenFailsQuietly) {
 	ChildResult r = runInChild([] {
 		setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
 		RecordingSource source;
-		HAudioDevice* device = HAudioDevice::create(nullptr, &source, 2, 16, 22050);
+		HAudioDevice*   device = HAudioDevice::create(nullptr, &source, 2, 16, 22050);
 		fflush(stdout);
 		_exit(device ? 1 : 0);
 	});

@@ -68,7 +68,7 @@ inline Bytes encodeOgg(const std::vector<int16_t>& pcm, int channels, int rate =
 		flushPage(og);
 	}
 	const int frames = static_cast<int>(pcm.size() / channels);
-	const int step   = 1024;
+	const int step = 1024;
 	for (int at = 0;; at += step) {
 		const int n = frames - at < step ? frames - at : step;
 		if (n > 0) {
@@ -79,7 +79,7 @@ inline Bytes encodeOgg(const std::vector<int16_t>& pcm, int channels, int rate =
 				}
 			}
 		}
-		vorbis_analysis_wrote(&vd, n > 0 ? n : 0);     // 0 ends the stream
+		vorbis_analysis_wrote(&vd, n > 0 ? n : 0); // 0 ends the stream
 		while (vorbis_analysis_blockout(&vd, &vb) == 1) {
 			vorbis_analysis(&vb, nullptr);
 			vorbis_bitrate_addblock(&vb);
@@ -108,9 +108,9 @@ inline Bytes encodeOgg(const std::vector<int16_t>& pcm, int channels, int rate =
 // libvorbisfile's own decode of an Ogg file: every byte ov_read gives from
 // startFrame (reached with ov_pcm_seek) to the end.
 struct Reference {
-	bool  ok       = false;
+	bool  ok = false;
 	int   channels = 0;
-	long  frames   = 0;         // ov_pcm_total
+	long  frames = 0; // ov_pcm_total
 	Bytes pcm;
 };
 
@@ -130,29 +130,31 @@ inline size_t read(void* to, size_t size, size_t count, void* src) {
 	return n / size;
 }
 inline int seek(void* src, ogg_int64_t offset, int whence) {
-	Cursor*    c    = static_cast<Cursor*>(src);
+	Cursor*    c = static_cast<Cursor*>(src);
 	const long size = static_cast<long>(c->bytes->size());
 	const long base = whence == SEEK_SET ? 0 : (whence == SEEK_CUR ? static_cast<long>(c->pos) : size);
-	const long to   = base + static_cast<long>(offset);
+	const long to = base + static_cast<long>(offset);
 	if (to < 0 || to > size) {
 		return -1;
 	}
 	c->pos = static_cast<size_t>(to);
 	return 0;
 }
-inline long tell(void* src) { return static_cast<long>(static_cast<Cursor*>(src)->pos); }
-}  // namespace detail
+inline long tell(void* src) {
+	return static_cast<long>(static_cast<Cursor*>(src)->pos);
+}
+} // namespace detail
 
 inline Reference decodeReference(const Bytes& ogg, long startFrame = 0) {
 	Reference      r;
-	detail::Cursor cursor{&ogg, 0};
-	ov_callbacks   cb{detail::read, detail::seek, nullptr, detail::tell};
+	detail::Cursor cursor{ &ogg, 0 };
+	ov_callbacks   cb{ detail::read, detail::seek, nullptr, detail::tell };
 	OggVorbis_File vf;
 	if (ov_open_callbacks(&cursor, &vf, nullptr, 0, cb) < 0) {
 		return r;
 	}
 	r.channels = ov_info(&vf, -1)->channels;
-	r.frames   = static_cast<long>(ov_pcm_total(&vf, -1));
+	r.frames = static_cast<long>(ov_pcm_total(&vf, -1));
 	if (startFrame > 0 && ov_pcm_seek(&vf, startFrame) != 0) {
 		ov_clear(&vf);
 		return r;
@@ -187,9 +189,9 @@ inline void set32(Bytes& v, size_t at, uint32_t x) {
 // A canonical 44-byte-header WAV file around the sample bytes.
 inline Bytes makeWav(int channels, int bits, int rate, const Bytes& samples) {
 	Bytes w;
-	w.insert(w.end(), {'R', 'I', 'F', 'F'});
+	w.insert(w.end(), { 'R', 'I', 'F', 'F' });
 	put32(w, static_cast<uint32_t>(36 + samples.size()));
-	w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+	w.insert(w.end(), { 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ' });
 	put32(w, 16);
 	put16(w, 1);
 	put16(w, static_cast<uint32_t>(channels));
@@ -197,7 +199,7 @@ inline Bytes makeWav(int channels, int bits, int rate, const Bytes& samples) {
 	put32(w, static_cast<uint32_t>(rate * channels * bits / 8));
 	put16(w, static_cast<uint32_t>(channels * bits / 8));
 	put16(w, static_cast<uint32_t>(bits));
-	w.insert(w.end(), {'d', 'a', 't', 'a'});
+	w.insert(w.end(), { 'd', 'a', 't', 'a' });
 	put32(w, static_cast<uint32_t>(samples.size()));
 	w.insert(w.end(), samples.begin(), samples.end());
 	return w;
@@ -227,9 +229,9 @@ public:
 		}
 	}
 	void add(const std::string& name, const Bytes& bytes, int32_t shortBy = 0) {
-		m_files[name] = Entry{bytes, shortBy};
+		m_files[name] = Entry{ bytes, shortBy };
 	}
-	bool fileExists(const char* name) override { return m_files.count(name) != 0; }
+	bool   fileExists(const char* name) override { return m_files.count(name) != 0; }
 	HFile* openFileForRead(const char* name) override {
 		auto it = m_files.find(name);
 		if (it == m_files.end()) {
@@ -279,7 +281,10 @@ private:
 			return static_cast<int32_t>(n);
 		}
 		int32_t write(const void*, int32_t) override { return 0; }
-		int     rewind() override { m_pos = 0; return 1; }
+		int     rewind() override {
+            m_pos = 0;
+            return 1;
+		}
 
 	private:
 		Entry  m_entry;
@@ -290,4 +295,4 @@ private:
 	std::vector<HFile*>          m_open;
 };
 
-}  // namespace audiofixture
+} // namespace audiofixture

@@ -72,7 +72,8 @@ bool waitUntilSilent(const HAudioMixerStreamingAudioSource& mixer, const void* d
 	}
 	for (size_t i = 0; i < expected.size(); ++i) {
 		if (output[first + i] != expected[i]) {
-			return ::testing::AssertionFailure() << "byte " << i << " is " << int(output[first + i]) << ", not " << int(expected[i]);
+			return ::testing::AssertionFailure()
+					<< "byte " << i << " is " << int(output[first + i]) << ", not " << int(expected[i]);
 		}
 	}
 	for (size_t i = first + expected.size(); i < output.size(); ++i) {
@@ -98,12 +99,12 @@ Bytes atFullVolume(const uint8_t* data, int32_t size, int channels) {
 	return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DiskDriver, PlayedSampleArrivesByteExact) {
-	MemoryFileSystem fs;
+	MemoryFileSystem     fs;
 	std::vector<int16_t> pcm = tone(3000, 2, 4);
-	pcm[0] = 1234;                               // the first byte is not silence
+	pcm[0] = 1234; // the first byte is not silence
 	fs.add("tone.wav", makeWav(2, 16, 22050, le16(pcm)));
 	HAudioMixerStreamingAudioSource mixer;
 	mixer.init(2, 16, 22050);
@@ -111,9 +112,9 @@ TEST(DiskDriver, PlayedSampleArrivesByteExact) {
 	manager.init(&fs, &mixer, 2, 16, 22050);
 	ASSERT_TRUE(manager.preloadAudioSample("tone.wav"));
 	const HAudioSampleTemplate* t = manager.findTemplate("tone.wav");
-	Bytes expected;
+	Bytes                       expected;
 	{
-		DiskDriver disk;
+		DiskDriver    disk;
 		HAudioDevice* device = HAudioDevice::create(nullptr, &mixer, 2, 16, 22050);
 		ASSERT_NE(nullptr, device);
 		std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -140,8 +141,9 @@ TEST(ResourceArchive, EverySoundLoadsAndPlays) {
 	mixer.init(2, 16, 22050);
 	HSoundManager manager;
 	manager.init(&fs, &mixer, 2, 16, 22050);
-	const char* names[] = {"splash.ogg", "klaxon.ogg", "levelup.ogg", "gameover.ogg", "onemoretogo.ogg", "blocked.ogg",
-						   "bjbburst.ogg", "candycane.ogg", "click.wav", "guiclick.wav", "burst.wav"};
+	const char* names[] = { "splash.ogg",      "klaxon.ogg",   "levelup.ogg",  "gameover.ogg",
+							"onemoretogo.ogg", "blocked.ogg",  "bjbburst.ogg", "candycane.ogg",
+							"click.wav",       "guiclick.wav", "burst.wav" };
 	for (const char* name : names) {
 		HAudioSampleTemplate t;
 		ASSERT_TRUE(manager.loadAudioSample(name, &t)) << name;
@@ -175,7 +177,7 @@ TEST(ResourceArchive, EverySoundLoadsAndPlays) {
 	const HAudioSampleTemplate* click = manager.findTemplate("click.wav");
 	ASSERT_NE(nullptr, click);
 	{
-		DiskDriver disk;
+		DiskDriver    disk;
 		HAudioDevice* device = HAudioDevice::create(nullptr, &mixer, 2, 16, 22050);
 		ASSERT_NE(nullptr, device);
 		ASSERT_EQ(1, manager.playSound(nullptr, "click.wav", 0, 255, 0, false));
@@ -191,7 +193,7 @@ TEST(ResourceArchive, EverySoundLoadsAndPlays) {
 		}
 		ASSERT_LT(lead, expected.size());
 		const Bytes output = disk.output();
-		size_t first = 0;
+		size_t      first = 0;
 		while (first < output.size() && output[first] == 0) {
 			++first;
 		}
@@ -199,8 +201,11 @@ TEST(ResourceArchive, EverySoundLoadsAndPlays) {
 		EXPECT_EQ(0u, (first - lead) % 4096);
 		const Bytes sound(expected.begin() + static_cast<long>(lead), expected.end());
 		ASSERT_GE(output.size(), first + sound.size());
-		EXPECT_EQ(sound, Bytes(output.begin() + static_cast<long>(first), output.begin() + static_cast<long>(first + sound.size())));
-		EXPECT_EQ(Bytes(output.size() - first - sound.size(), 0), Bytes(output.begin() + static_cast<long>(first + sound.size()), output.end()));
+		EXPECT_EQ(sound,
+				  Bytes(output.begin() + static_cast<long>(first),
+						output.begin() + static_cast<long>(first + sound.size())));
+		EXPECT_EQ(Bytes(output.size() - first - sound.size(), 0),
+				  Bytes(output.begin() + static_cast<long>(first + sound.size()), output.end()));
 	}
 	manager.shutdown();
 	fs.shutdown();

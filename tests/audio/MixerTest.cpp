@@ -15,7 +15,7 @@ struct Sample {
 	std::vector<int16_t> pcm;
 	HAudioSampleTemplate tmpl;
 	Sample(std::vector<int16_t> samples, int channels, int rate = 22050) : pcm(std::move(samples)) {
-		tmpl = {reinterpret_cast<uint8_t*>(pcm.data()), channels, 16, rate, static_cast<int32_t>(pcm.size() * 2)};
+		tmpl = { reinterpret_cast<uint8_t*>(pcm.data()), channels, 16, rate, static_cast<int32_t>(pcm.size() * 2) };
 	}
 };
 
@@ -23,7 +23,7 @@ struct Sample8 {
 	std::vector<uint8_t> pcm;
 	HAudioSampleTemplate tmpl;
 	Sample8(std::vector<uint8_t> samples, int channels) : pcm(std::move(samples)) {
-		tmpl = {pcm.data(), channels, 8, 22050, static_cast<int32_t>(pcm.size())};
+		tmpl = { pcm.data(), channels, 8, 22050, static_cast<int32_t>(pcm.size()) };
 	}
 };
 
@@ -35,7 +35,8 @@ HAudioMixerStreamingAudioSource* newMixer(int channels = 2, int bits = 16, int r
 
 std::vector<int16_t> pull16(HAudioMixerStreamingAudioSource& m, int frames, int channels = 2) {
 	std::vector<int16_t> out(static_cast<size_t>(frames) * channels, 0x5555);
-	EXPECT_EQ(static_cast<int32_t>(out.size() * 2), m.readNextChunk(reinterpret_cast<uint8_t*>(out.data()), static_cast<int32_t>(out.size() * 2)));
+	EXPECT_EQ(static_cast<int32_t>(out.size() * 2),
+			  m.readNextChunk(reinterpret_cast<uint8_t*>(out.data()), static_cast<int32_t>(out.size() * 2)));
 	return out;
 }
 
@@ -47,8 +48,8 @@ std::vector<uint8_t> pullBytes(HAudioMixerStreamingAudioSource& m, int bytes) {
 
 bool voiceFree(const HAudioMixerStreamingAudioSource& m, int i) {
 	const HAudioVoice& v = m.getVoice(i);
-	return v.m_pData.load() == nullptr && v.m_bPaused.load() == 1 && v.m_iSampleCount.load() == 0
-		&& v.m_uVolume.load() == 255 && v.m_iLoops.load() == 0;
+	return v.m_pData.load() == nullptr && v.m_bPaused.load() == 1 && v.m_iSampleCount.load() == 0 &&
+			v.m_uVolume.load() == 255 && v.m_iLoops.load() == 0;
 }
 
 // A music stream that hands out a counting pattern, filling only a part of
@@ -68,17 +69,17 @@ public:
 		return result < 0 ? n : result;
 	}
 	bool                 fillAll = true;
-	int32_t              result  = -1;      // -1: the bytes written
+	int32_t              result = -1; // -1: the bytes written
 	int16_t              counter = 0;
 	std::vector<int32_t> asked;
 };
 
-}  // namespace
+} // namespace
 
 struct SilenceCase {
 	const char* name;
-	int     channels, bits;
-	uint8_t silence;
+	int         channels, bits;
+	uint8_t     silence;
 };
 
 void PrintTo(const SilenceCase& c, std::ostream* os) {
@@ -88,9 +89,9 @@ void PrintTo(const SilenceCase& c, std::ostream* os) {
 class MixerSilence : public ::testing::TestWithParam<SilenceCase> {};
 
 TEST_P(MixerSilence, EmptyMixerGivesSilenceOfTheFormat) {
-	const SilenceCase c = GetParam();
+	const SilenceCase                                c = GetParam();
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer(c.channels, c.bits));
-	for (int length : {1, 4096, 4099, 32768}) {
+	for (int length : { 1, 4096, 4099, 32768 }) {
 		std::vector<uint8_t> out = pullBytes(*m, length);
 		EXPECT_EQ(std::vector<uint8_t>(static_cast<size_t>(length), c.silence), out) << length << " bytes";
 	}
@@ -101,16 +102,18 @@ TEST_P(MixerSilence, EmptyMixerGivesSilenceOfTheFormat) {
 	EXPECT_EQ(0x55, byte);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, MixerSilence, ::testing::Values(
-	SilenceCase{"Stereo16", 2, 16, 0}, SilenceCase{"Stereo8", 2, 8, 128}, SilenceCase{"Mono8", 1, 8, 128},
-	SilenceCase{"UnsupportedMono16", 1, 16, 0}, SilenceCase{"UnsupportedStereo24", 2, 24, 128}),
-	[](const ::testing::TestParamInfo<SilenceCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, MixerSilence,
+						 ::testing::Values(SilenceCase{ "Stereo16", 2, 16, 0 }, SilenceCase{ "Stereo8", 2, 8, 128 },
+										   SilenceCase{ "Mono8", 1, 8, 128 },
+										   SilenceCase{ "UnsupportedMono16", 1, 16, 0 },
+										   SilenceCase{ "UnsupportedStereo24", 2, 24, 128 }),
+						 [](const ::testing::TestParamInfo<SilenceCase>& i) { return std::string(i.param.name); });
 
 struct ScaleCase {
 	const char* name;
-	int16_t sample;
-	int     volume;
-	int16_t expected;
+	int16_t     sample;
+	int         volume;
+	int16_t     expected;
 };
 
 void PrintTo(const ScaleCase& c, std::ostream* os) {
@@ -120,32 +123,32 @@ void PrintTo(const ScaleCase& c, std::ostream* os) {
 class MixerScale16 : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(MixerScale16, StereoAndMonoVoicesScaleByVolumeOver256) {
-	const ScaleCase c = GetParam();
+	const ScaleCase                                  c = GetParam();
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-	Sample stereo({c.sample, static_cast<int16_t>(-c.sample / 2)}, 2);
-	Sample mono({c.sample}, 1);
+	Sample                                           stereo({ c.sample, static_cast<int16_t>(-c.sample / 2) }, 2);
+	Sample                                           mono({ c.sample }, 1);
 	ASSERT_EQ(0, m->playSample(nullptr, &stereo.tmpl, static_cast<uint8_t>(c.volume), 0, 0));
 	ASSERT_EQ(0, m->playSample(nullptr, &mono.tmpl, static_cast<uint8_t>(c.volume), 0, 0));
 	std::vector<int16_t> out = pull16(*m, 2);
-	const int16_t right = static_cast<int16_t>((static_cast<int16_t>(-c.sample / 2) * c.volume) >> 8);
+	const int16_t        right = static_cast<int16_t>((static_cast<int16_t>(-c.sample / 2) * c.volume) >> 8);
 	EXPECT_EQ(c.expected * 2 > 32767 ? 32767 : (c.expected * 2 < -32768 ? -32768 : c.expected * 2), out[0]);
 	EXPECT_EQ(c.expected + right, out[1]);
 	EXPECT_EQ(0, out[2]);
 	EXPECT_EQ(0, out[3]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Volumes, MixerScale16, ::testing::Values(
-	ScaleCase{"FullScaleLosesItsLowestStep", 32767, 255, 32639},
-	ScaleCase{"NegativeFullScale", -32768, 255, -32640},
-	ScaleCase{"Half", 1000, 128, 500},
-	ScaleCase{"ArithmeticShift", -1, 255, -1},
-	ScaleCase{"VolumeOne", -1000, 1, -4},
-	ScaleCase{"VolumeZero", 12345, 0, 0}),
-	[](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Volumes, MixerScale16,
+						 ::testing::Values(ScaleCase{ "FullScaleLosesItsLowestStep", 32767, 255, 32639 },
+										   ScaleCase{ "NegativeFullScale", -32768, 255, -32640 },
+										   ScaleCase{ "Half", 1000, 128, 500 },
+										   ScaleCase{ "ArithmeticShift", -1, 255, -1 },
+										   ScaleCase{ "VolumeOne", -1000, 1, -4 },
+										   ScaleCase{ "VolumeZero", 12345, 0, 0 }),
+						 [](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
 
 TEST(Mixer, OneVoiceArrivesByteExact) {
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-	std::vector<int16_t> pcm;
+	std::vector<int16_t>                             pcm;
 	for (int i = 0; i < 600; ++i) {
 		pcm.push_back(static_cast<int16_t>(i * 97 - 30000));
 	}
@@ -161,7 +164,7 @@ TEST(Mixer, OneVoiceArrivesByteExact) {
 
 TEST(Mixer, TwoFullVoicesClampInsteadOfWrapping) {
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-	Sample a({30000, -30000, 10000, -10000}, 2);
+	Sample                                           a({ 30000, -30000, 10000, -10000 }, 2);
 	ASSERT_EQ(0, m->playSample(nullptr, &a.tmpl, 255, 0, 0));
 	ASSERT_EQ(0, m->playSample(nullptr, &a.tmpl, 255, 0, 0));
 	std::vector<int16_t> out = pull16(*m, 2);
@@ -174,25 +177,26 @@ TEST(Mixer, TwoFullVoicesClampInsteadOfWrapping) {
 TEST(Mixer, EightBitOutputsMixSignedAroundTheCentre) {
 	// Stereo 8-bit output: a stereo and a mono voice, then clamping at 255.
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer(2, 8));
-	Sample8 stereo({255, 0, 100, 128}, 2);
-	Sample8 mono({0, 255}, 1);
+	Sample8                                          stereo({ 255, 0, 100, 128 }, 2);
+	Sample8                                          mono({ 0, 255 }, 1);
 	ASSERT_EQ(0, m->playSample(nullptr, &stereo.tmpl, 255, 0, 0));
 	ASSERT_EQ(0, m->playSample(nullptr, &mono.tmpl, 64, 0, 0));
 	// Frame 0: 128 + 126 - 32 and 128 - 128 - 32 (clamped); frame 1:
 	// 128 - 28 + 31 and 128 + 0 + 31.
-	EXPECT_EQ((std::vector<uint8_t>{222, 0, 131, 159, 128, 128}), pullBytes(*m, 6));
+	EXPECT_EQ((std::vector<uint8_t>{ 222, 0, 131, 159, 128, 128 }), pullBytes(*m, 6));
 
 	std::unique_ptr<HAudioMixerStreamingAudioSource> mono8(newMixer(1, 8));
-	Sample8 loud({255, 0, 130}, 1);
+	Sample8                                          loud({ 255, 0, 130 }, 1);
 	ASSERT_EQ(0, mono8->playSample(nullptr, &loud.tmpl, 255, 0, 0));
 	ASSERT_EQ(0, mono8->playSample(nullptr, &loud.tmpl, 255, 0, 0));
-	EXPECT_EQ((std::vector<uint8_t>{255, 0, static_cast<uint8_t>(128 + 2 * ((2 * 255) >> 8)), 128}), pullBytes(*mono8, 4));
+	EXPECT_EQ((std::vector<uint8_t>{ 255, 0, static_cast<uint8_t>(128 + 2 * ((2 * 255) >> 8)), 128 }),
+			  pullBytes(*mono8, 4));
 }
 
 struct MixerLoopCase {
 	const char* name;
-	int loops;
-	int expectedRepeats;    // -1: every frame of the chunk
+	int         loops;
+	int         expectedRepeats; // -1: every frame of the chunk
 };
 
 void PrintTo(const MixerLoopCase& c, std::ostream* os) {
@@ -202,13 +206,13 @@ void PrintTo(const MixerLoopCase& c, std::ostream* os) {
 class MixerLoops : public ::testing::TestWithParam<MixerLoopCase> {};
 
 TEST_P(MixerLoops, SampleRepeatsLoopsPlusOneTimes) {
-	const MixerLoopCase c = GetParam();
+	const MixerLoopCase                              c = GetParam();
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-	std::vector<int16_t> pcm;
+	std::vector<int16_t>                             pcm;
 	for (int i = 0; i < 100; ++i) {
 		pcm.push_back(static_cast<int16_t>(256 * (i + 1)));
 	}
-	Sample s(pcm, 1);              // 100 frames, mono on stereo
+	Sample s(pcm, 1); // 100 frames, mono on stereo
 	ASSERT_EQ(0, m->playSample(nullptr, &s.tmpl, 255, 0, c.loops));
 	std::vector<int16_t> out = pull16(*m, 1024);
 	for (int f = 0; f < 1024; ++f) {
@@ -226,13 +230,14 @@ TEST_P(MixerLoops, SampleRepeatsLoopsPlusOneTimes) {
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, MixerLoops, ::testing::Values(
-	MixerLoopCase{"Once", 0, 1}, MixerLoopCase{"ThreeTimes", 2, 3}, MixerLoopCase{"Forever", -1, -1}),
-	[](const ::testing::TestParamInfo<MixerLoopCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, MixerLoops,
+						 ::testing::Values(MixerLoopCase{ "Once", 0, 1 }, MixerLoopCase{ "ThreeTimes", 2, 3 },
+										   MixerLoopCase{ "Forever", -1, -1 }),
+						 [](const ::testing::TestParamInfo<MixerLoopCase>& i) { return std::string(i.param.name); });
 
 TEST(Mixer, VoiceEndingOnTheChunkBoundaryIsFreedInThatChunk) {
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-	Sample s(std::vector<int16_t>(2048, 100), 2);
+	Sample                                           s(std::vector<int16_t>(2048, 100), 2);
 	ASSERT_EQ(0, m->playSample(nullptr, &s.tmpl, 255, 0, 1));
 	pull16(*m, 1024);
 	EXPECT_EQ(0, m->getVoice(0).m_iPosition.load()) << "restarted";
@@ -243,8 +248,8 @@ TEST(Mixer, VoiceEndingOnTheChunkBoundaryIsFreedInThatChunk) {
 
 TEST(Mixer, NinthPlayIsRefusedAndChangesNoVoice) {
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-	Sample s(std::vector<int16_t>(64, 7), 2);
-	Sample other(std::vector<int16_t>(64, 9), 2);
+	Sample                                           s(std::vector<int16_t>(64, 7), 2);
+	Sample                                           other(std::vector<int16_t>(64, 9), 2);
 	for (int i = 0; i < 8; ++i) {
 		int32_t voice = -5;
 		ASSERT_EQ(0, m->playSample(&voice, &s.tmpl, static_cast<uint8_t>(i), 0, 0));
@@ -264,26 +269,26 @@ TEST(Mixer, NinthPlayIsRefusedAndChangesNoVoice) {
 
 TEST(Mixer, PlaySampleRefusesTemplatesThatDoNotFit) {
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-	std::vector<int16_t> pcm(16, 1);
-	uint8_t* d = reinterpret_cast<uint8_t*>(pcm.data());
+	std::vector<int16_t>                             pcm(16, 1);
+	uint8_t*                                         d = reinterpret_cast<uint8_t*>(pcm.data());
 	const struct {
 		HAudioSampleTemplate t;
 		int                  loops;
 		const char*          what;
 	} cases[] = {
-		{{d, 2, 16, 22050, 32}, -2, "loops below -1"},
-		{{d, 2, 8, 22050, 32}, 0, "other bits"},
-		{{d, 3, 16, 22050, 32}, 0, "more channels than the mixer"},
-		{{d, 2, 16, 44100, 32}, 0, "other rate"},
-		{{d, 0, 16, 22050, 32}, 0, "no channels"},
-		{{nullptr, 2, 16, 22050, 32}, 0, "no data"},
+		{ { d, 2, 16, 22050, 32 }, -2, "loops below -1" },
+		{ { d, 2, 8, 22050, 32 }, 0, "other bits" },
+		{ { d, 3, 16, 22050, 32 }, 0, "more channels than the mixer" },
+		{ { d, 2, 16, 44100, 32 }, 0, "other rate" },
+		{ { d, 0, 16, 22050, 32 }, 0, "no channels" },
+		{ { nullptr, 2, 16, 22050, 32 }, 0, "no data" },
 	};
 	EXPECT_EQ(-2, m->playSample(nullptr, nullptr, 255, 0, 0));
 	for (const auto& c : cases) {
 		EXPECT_EQ(-2, m->playSample(nullptr, &c.t, 255, 0, c.loops)) << c.what;
 	}
 	std::unique_ptr<HAudioMixerStreamingAudioSource> four(newMixer(2, 4));
-	HAudioSampleTemplate nibbles = {d, 2, 4, 22050, 32};
+	HAudioSampleTemplate                             nibbles = { d, 2, 4, 22050, 32 };
 	EXPECT_EQ(-2, four->playSample(nullptr, &nibbles, 255, 0, 0)) << "fewer than 8 bits";
 	for (int i = 0; i < 8; ++i) {
 		EXPECT_TRUE(voiceFree(*m, i));
@@ -292,9 +297,9 @@ TEST(Mixer, PlaySampleRefusesTemplatesThatDoNotFit) {
 
 TEST(Mixer, ZeroLengthLoopingSampleEndsAtOnce) {
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-	std::vector<int16_t> pcm(4, 1000);
-	HAudioSampleTemplate empty = {reinterpret_cast<uint8_t*>(pcm.data()), 2, 16, 22050, 0};
-	HAudioSampleTemplate half  = {reinterpret_cast<uint8_t*>(pcm.data()), 2, 16, 22050, 2};   // one sample of a frame
+	std::vector<int16_t>                             pcm(4, 1000);
+	HAudioSampleTemplate empty = { reinterpret_cast<uint8_t*>(pcm.data()), 2, 16, 22050, 0 };
+	HAudioSampleTemplate half = { reinterpret_cast<uint8_t*>(pcm.data()), 2, 16, 22050, 2 }; // one sample of a frame
 	ASSERT_EQ(0, m->playSample(nullptr, &empty, 255, 0, -1));
 	ASSERT_EQ(0, m->playSample(nullptr, &half, 255, 0, -1));
 	EXPECT_EQ(std::vector<int16_t>(2048, 0), pull16(*m, 1024));
@@ -303,7 +308,7 @@ TEST(Mixer, ZeroLengthLoopingSampleEndsAtOnce) {
 }
 
 TEST(Mixer, VolumeZeroAndMuteStaySilentButAdvanceAsAudible) {
-	Sample s(std::vector<int16_t>(3000, 20000), 2);      // 1500 frames
+	Sample                                           s(std::vector<int16_t>(3000, 20000), 2); // 1500 frames
 	std::unique_ptr<HAudioMixerStreamingAudioSource> audible(newMixer()), quiet(newMixer()), muted(newMixer());
 	muted->setMuted(true);
 	EXPECT_TRUE(muted->isMuted());
@@ -313,7 +318,7 @@ TEST(Mixer, VolumeZeroAndMuteStaySilentButAdvanceAsAudible) {
 	EXPECT_NE(std::vector<int16_t>(2048, 0), pull16(*audible, 1024));
 	EXPECT_EQ(std::vector<int16_t>(2048, 0), pull16(*quiet, 1024));
 	EXPECT_EQ(std::vector<int16_t>(2048, 0), pull16(*muted, 1024));
-	for (auto* m : {audible.get(), quiet.get(), muted.get()}) {
+	for (auto* m : { audible.get(), quiet.get(), muted.get() }) {
 		EXPECT_EQ(2048, m->getVoice(0).m_iPosition.load());
 		pull16(*m, 1024);
 		EXPECT_TRUE(voiceFree(*m, 0)) << "all end in the same chunk";
@@ -322,11 +327,11 @@ TEST(Mixer, VolumeZeroAndMuteStaySilentButAdvanceAsAudible) {
 
 TEST(Mixer, PausedVoiceHoldsItsPlaceAndRewindRestartsIt) {
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-	std::vector<int16_t> pcm;
+	std::vector<int16_t>                             pcm;
 	for (int i = 0; i < 40; ++i) {
 		pcm.push_back(static_cast<int16_t>(256 * i));
 	}
-	Sample s(pcm, 2);
+	Sample  s(pcm, 2);
 	int32_t v = -1;
 	ASSERT_EQ(0, m->playSample(&v, &s.tmpl, 255, 7, -1));
 	EXPECT_EQ(7, m->getVoice(v).m_uFlag.load());
@@ -338,7 +343,7 @@ TEST(Mixer, PausedVoiceHoldsItsPlaceAndRewindRestartsIt) {
 	m->setVoicePaused(v, false);
 	EXPECT_EQ((pcm[10] * 255) >> 8, pull16(*m, 1)[0]);
 	m->rewindVoice(v);
-	m->setVoiceVolume(v, 0x180);     // low 8 bits: 128
+	m->setVoiceVolume(v, 0x180); // low 8 bits: 128
 	EXPECT_EQ(0, pull16(*m, 2)[2] - ((pcm[2] * 128) >> 8));
 	// Out-of-range indices are ignored.
 	m->setVoicePaused(-1, true);
@@ -362,24 +367,24 @@ TEST(Mixer, IsDataPlayingAndCloseFreeVoicesButKeepTheMusic) {
 	EXPECT_EQ(0, m->isDataPlaying(s.tmpl.m_pData));
 	EXPECT_EQ(&music, m->getMusicStream());
 	m->stopVoicesUsing(s.tmpl.m_pData);
-	m->waitForChunkEnd();            // nothing pulls: returns at once
+	m->waitForChunkEnd(); // nothing pulls: returns at once
 }
 
 TEST(Mixer, MusicIsScaledUnderTheVoices) {
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-	MusicStub music(2);
-	int32_t handle = -1;
+	MusicStub                                        music(2);
+	int32_t                                          handle = -1;
 	EXPECT_EQ(0, m->setMusicStream(&handle, &music, 0x1FF));
 	EXPECT_EQ(0, handle);
 	EXPECT_EQ(255, m->getMusicVolume());
 	m->setMusicVolume(128);
-	Sample s({100, -100}, 2);
+	Sample s({ 100, -100 }, 2);
 	ASSERT_EQ(0, m->playSample(nullptr, &s.tmpl, 255, 0, 0));
 	std::vector<int16_t> out = pull16(*m, 4);
 	EXPECT_EQ((1000 * 128 >> 8) + ((100 * 255) >> 8), out[0]);
 	EXPECT_EQ((1001 * 128 >> 8) + ((-100 * 255) >> 8), out[1]);
 	EXPECT_EQ(1007 * 128 >> 8, out[7]);
-	EXPECT_EQ(std::vector<int32_t>{16}, music.asked);
+	EXPECT_EQ(std::vector<int32_t>{ 16 }, music.asked);
 
 	// The same stream again changes nothing, not even the volume.
 	handle = -1;
@@ -393,19 +398,19 @@ TEST(Mixer, MusicIsScaledUnderTheVoices) {
 
 TEST(Mixer, MonoMusicIsAskedForHalfAndFillsBothChannels) {
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-	MusicStub music(1);
+	MusicStub                                        music(1);
 	m->setMusicStream(nullptr, &music, 255);
 	std::vector<int16_t> out = pull16(*m, 3);
-	EXPECT_EQ(std::vector<int32_t>{6}, music.asked);
-	EXPECT_EQ((std::vector<int16_t>{996, 996, 997, 997, 998, 998}), out);
+	EXPECT_EQ(std::vector<int32_t>{ 6 }, music.asked);
+	EXPECT_EQ((std::vector<int16_t>{ 996, 996, 997, 997, 998, 998 }), out);
 }
 
 TEST(Mixer, MusicFillingHalfLeavesSilenceNotStaleBytes) {
-	for (int channels : {2, 1}) {
+	for (int channels : { 2, 1 }) {
 		std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-		MusicStub music(channels);
+		MusicStub                                        music(channels);
 		m->setMusicStream(nullptr, &music, 255);
-		pull16(*m, 1024);                 // leaves a pattern in the work buffer
+		pull16(*m, 1024); // leaves a pattern in the work buffer
 		music.fillAll = false;
 		music.counter = 0;
 		std::vector<int16_t> out = pull16(*m, 1024);
@@ -415,16 +420,16 @@ TEST(Mixer, MusicFillingHalfLeavesSilenceNotStaleBytes) {
 		}
 		// A failed read is silence for the music, and the voices still play.
 		music.result = 0;
-		Sample s({500, 500}, 2);
+		Sample s({ 500, 500 }, 2);
 		ASSERT_EQ(0, m->playSample(nullptr, &s.tmpl, 255, 0, 0));
 		out = pull16(*m, 2);
-		EXPECT_EQ((std::vector<int16_t>{498, 498, 0, 0}), out);
+		EXPECT_EQ((std::vector<int16_t>{ 498, 498, 0, 0 }), out);
 	}
 }
 
 TEST(Mixer, MusicPlaysOnlyIntoSixteenBitStereo) {
 	std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer(2, 8));
-	MusicStub music(2);
+	MusicStub                                        music(2);
 	m->setMusicStream(nullptr, &music, 255);
 	EXPECT_EQ(std::vector<uint8_t>(64, 128), pullBytes(*m, 64));
 	EXPECT_TRUE(music.asked.empty());
@@ -437,15 +442,15 @@ TEST(Mixer, AnyRequestLengthIsMixedInBlocks) {
 	for (int i = 0; i < 30000; ++i) {
 		pcm.push_back(static_cast<int16_t>((i * 7919) % 60000 - 30000));
 	}
-	for (int length : {32768, 32770, 4097, 4099, 3}) {
+	for (int length : { 32768, 32770, 4097, 4099, 3 }) {
 		std::unique_ptr<HAudioMixerStreamingAudioSource> m(newMixer());
-		MusicStub music(2);
+		MusicStub                                        music(2);
 		m->setMusicStream(nullptr, &music, 64);
 		Sample s(pcm, 2);
 		ASSERT_EQ(0, m->playSample(nullptr, &s.tmpl, 200, 0, -1));
 		std::vector<uint8_t> out = pullBytes(*m, length);
-		const int samples = length / 4 * 2;
-		int16_t musicValue = 1000;
+		const int            samples = length / 4 * 2;
+		int16_t              musicValue = 1000;
 		for (int i = 0; i < samples; ++i) {
 			int16_t got;
 			memcpy(&got, out.data() + 2 * i, 2);

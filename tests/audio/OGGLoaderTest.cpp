@@ -15,12 +15,12 @@ const Bytes& sound() {
 	return b;
 }
 
-}  // namespace
+} // namespace
 
 TEST(OGGLoader, DecodesTheWholeFileAsVorbisfileDoes) {
 	MemoryFileSystem fs;
 	fs.add("s.ogg", sound());
-	HOGGLoader loader;
+	HOGGLoader           loader;
 	HAudioSampleTemplate t;
 	ASSERT_TRUE(loader.loadAudioSample(&fs, "s.ogg", &t, 16, 22050));
 	const Reference ref = decodeReference(sound());
@@ -41,8 +41,8 @@ TEST(OGGLoader, RefusesShortReadsAndDataTheDecoderRefuses) {
 	fs.add("empty.ogg", Bytes());
 	fs.add("head.ogg", Bytes(sound().begin(), sound().begin() + 60));
 	HOGGLoader loader;
-	for (const char* name : {"short.ogg", "wave.ogg", "empty.ogg", "head.ogg", "missing.ogg"}) {
-		HAudioSampleTemplate t = {nullptr, 0, 0, 0, 0};
+	for (const char* name : { "short.ogg", "wave.ogg", "empty.ogg", "head.ogg", "missing.ogg" }) {
+		HAudioSampleTemplate t = { nullptr, 0, 0, 0, 0 };
 		EXPECT_FALSE(loader.loadAudioSample(&fs, name, &t, 16, 22050)) << name;
 		EXPECT_EQ(nullptr, t.m_pData) << name;
 	}
@@ -50,8 +50,8 @@ TEST(OGGLoader, RefusesShortReadsAndDataTheDecoderRefuses) {
 }
 
 TEST(OGGLoader, TruncatedFileGivesWhatWasDecoded) {
-	const Bytes whole = encodeOgg(tone(22050 * 4, 2, 5), 2);
-	const Bytes cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 3 / 4));
+	const Bytes          whole = encodeOgg(tone(22050 * 4, 2, 5), 2);
+	const Bytes          cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 3 / 4));
 	HAudioSampleTemplate t;
 	ASSERT_TRUE(HOGGLoader::decode(cut.data(), static_cast<int32_t>(cut.size()), &t, 16, 22050));
 	const Reference ref = decodeReference(cut);
@@ -64,7 +64,7 @@ TEST(OGGLoader, TruncatedFileGivesWhatWasDecoded) {
 TEST(OGGLoader, TemplateStatesTheRequestedFormat) {
 	// The data is always 16-bit at the file's own rate; the template says
 	// what the caller asked for.
-	const Bytes file = encodeOgg(tone(2000, 1), 1, 11025);
+	const Bytes          file = encodeOgg(tone(2000, 1), 1, 11025);
 	HAudioSampleTemplate t;
 	ASSERT_TRUE(HOGGLoader::decode(file.data(), static_cast<int32_t>(file.size()), &t, 16, 22050));
 	EXPECT_EQ(1, t.m_iChannels);

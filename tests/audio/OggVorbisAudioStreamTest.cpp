@@ -30,7 +30,7 @@ const Bytes& monoShort() {
 }
 
 Bytes readAll(HOggVorbisAudioStream& s, int32_t length, int32_t* result = nullptr) {
-	Bytes out(static_cast<size_t>(length), 0xEE);
+	Bytes         out(static_cast<size_t>(length), 0xEE);
 	const int32_t n = s.readNextChunk(out.data(), length);
 	if (result) {
 		*result = n;
@@ -42,7 +42,7 @@ Bytes slice(const Bytes& b, size_t from, size_t n) {
 	return Bytes(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(from + n));
 }
 
-}  // namespace
+} // namespace
 
 TEST(OggVorbisAudioStream, LengthOfOneSecondOfStereoAndItsDecode) {
 	ASSERT_FALSE(stereoSecond().empty());
@@ -67,7 +67,7 @@ TEST(OggVorbisAudioStream, LengthOfOneSecondOfStereoAndItsDecode) {
 struct OggLoopCase {
 	const char* name;
 	int32_t     loopStart;
-	bool        splices;   // false: the stream ends at its end
+	bool        splices; // false: the stream ends at its end
 };
 
 void PrintTo(const OggLoopCase& c, std::ostream* os) {
@@ -78,15 +78,15 @@ class OggLoop : public ::testing::TestWithParam<OggLoopCase> {};
 
 TEST_P(OggLoop, EndOfDataGoesOnFromTheLoopStart) {
 	const OggLoopCase c = GetParam();
-	const Bytes& ogg = monoShort();
-	const Reference whole = decodeReference(ogg);
+	const Bytes&      ogg = monoShort();
+	const Reference   whole = decodeReference(ogg);
 	ASSERT_TRUE(whole.ok);
 	ASSERT_EQ(6000u, whole.pcm.size());
 	HOggVorbisAudioStream s;
 	ASSERT_TRUE(s.open());
 	ASSERT_TRUE(s.setStream(ogg.data(), static_cast<int32_t>(ogg.size()), 16, 22050, c.loopStart));
 	// Three times the sound in one request, longer than the sound itself.
-	int32_t n = 0;
+	int32_t     n = 0;
 	const Bytes out = readAll(s, 18000, &n);
 	EXPECT_EQ(whole.pcm, slice(out, 0, 6000)) << "the sound first";
 	if (!c.splices) {
@@ -104,11 +104,13 @@ TEST_P(OggLoop, EndOfDataGoesOnFromTheLoopStart) {
 	EXPECT_EQ(slice(tail.pcm, 0, again), slice(out, 6000 + loopBytes, again)) << "and again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, OggLoop, ::testing::Values(
-	OggLoopCase{"Zero", 0, true}, OggLoopCase{"Middle", 1234, true}, OggLoopCase{"NearTheEnd", 2990, true},
-	OggLoopCase{"AtTheEnd", 3000, false}, OggLoopCase{"PastTheEnd", 5000, false},
-	OggLoopCase{"NoLoop", HCompressedAudioStream::NO_LOOP, false}),
-	[](const ::testing::TestParamInfo<OggLoopCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Starts, OggLoop,
+						 ::testing::Values(OggLoopCase{ "Zero", 0, true }, OggLoopCase{ "Middle", 1234, true },
+										   OggLoopCase{ "NearTheEnd", 2990, true },
+										   OggLoopCase{ "AtTheEnd", 3000, false },
+										   OggLoopCase{ "PastTheEnd", 5000, false },
+										   OggLoopCase{ "NoLoop", HCompressedAudioStream::NO_LOOP, false }),
+						 [](const ::testing::TestParamInfo<OggLoopCase>& i) { return std::string(i.param.name); });
 
 TEST(OggVorbisAudioStream, RewindStartsOver) {
 	HOggVorbisAudioStream s;
@@ -122,12 +124,13 @@ TEST(OggVorbisAudioStream, RewindStartsOver) {
 }
 
 TEST(OggVorbisAudioStream, DataThatIsNotOggIsRefused) {
-	const Bytes cases[] = {Bytes(), Bytes(500, 0x4F), makeWav(1, 16, 22050, Bytes(100, 1)), slice(stereoSecond(), 0, 40)};
+	const Bytes cases[] = { Bytes(), Bytes(500, 0x4F), makeWav(1, 16, 22050, Bytes(100, 1)),
+							slice(stereoSecond(), 0, 40) };
 	for (const Bytes& data : cases) {
 		HOggVorbisAudioStream s;
 		ASSERT_TRUE(s.open());
 		EXPECT_FALSE(s.setStream(data.empty() ? nullptr : data.data(), static_cast<int32_t>(data.size()), 16, 22050, 0))
-			<< data.size() << " bytes";
+				<< data.size() << " bytes";
 		EXPECT_FALSE(s.isDecoderOpen());
 		EXPECT_EQ(0, s.getLength());
 		Bytes out(64, 0xEE);
@@ -137,22 +140,22 @@ TEST(OggVorbisAudioStream, DataThatIsNotOggIsRefused) {
 	}
 	HOggVorbisAudioStream unopened;
 	EXPECT_FALSE(unopened.setStream(monoShort().data(), static_cast<int32_t>(monoShort().size()), 16, 22050, 0))
-		<< "no decoder record before open";
+			<< "no decoder record before open";
 }
 
 TEST(OggVorbisAudioStream, TruncatedFileDecodesWhatIsThereAndEnds) {
 	const Bytes& ogg = stereoLong();
-	int accepted = 0;
-	for (size_t keep : {ogg.size() / 3, ogg.size() / 2, ogg.size() * 3 / 4, ogg.size() - 1}) {
-		const Bytes cut = slice(ogg, 0, keep);
+	int          accepted = 0;
+	for (size_t keep : { ogg.size() / 3, ogg.size() / 2, ogg.size() * 3 / 4, ogg.size() - 1 }) {
+		const Bytes           cut = slice(ogg, 0, keep);
 		HOggVorbisAudioStream s;
 		ASSERT_TRUE(s.open());
 		if (!s.setStream(cut.data(), static_cast<int32_t>(cut.size()), 16, 22050, 0)) {
-			continue;             // refused at the start: no decode either
+			continue; // refused at the start: no decode either
 		}
 		const Reference ref = decodeReference(cut);
-		int32_t n = 0;
-		const Bytes out = readAll(s, 200000, &n);
+		int32_t         n = 0;
+		const Bytes     out = readAll(s, 200000, &n);
 		EXPECT_EQ(!ref.pcm.empty(), n > 0) << keep << ": no whole audio page is no sound";
 		EXPECT_LT(ref.pcm.size(), 4u * 88200u) << keep;
 		accepted += n > 0;
@@ -160,7 +163,8 @@ TEST(OggVorbisAudioStream, TruncatedFileDecodesWhatIsThereAndEnds) {
 		// damage; never a hang.
 		const size_t head = static_cast<size_t>(n) < ref.pcm.size() ? static_cast<size_t>(n) : ref.pcm.size();
 		EXPECT_EQ(slice(ref.pcm, 0, head), slice(out, 0, head)) << keep;
-		EXPECT_EQ(Bytes(200000 - static_cast<size_t>(n), 0), slice(out, static_cast<size_t>(n), 200000 - static_cast<size_t>(n)));
+		EXPECT_EQ(Bytes(200000 - static_cast<size_t>(n), 0),
+				  slice(out, static_cast<size_t>(n), 200000 - static_cast<size_t>(n)));
 		EXPECT_GE(s.getLength(), 0);
 	}
 	EXPECT_GE(accepted, 2);
@@ -175,7 +179,7 @@ TEST(OggVorbisAudioStream, SecondStreamReplacesTheFirst) {
 	EXPECT_EQ(1, s.getChannels());
 	EXPECT_EQ(6000, s.getLength());
 	EXPECT_EQ(decodeReference(monoShort()).pcm, readAll(s, 6000));
-	s.open();                                   // a second open releases the first record
+	s.open(); // a second open releases the first record
 	EXPECT_FALSE(s.isDecoderOpen());
 }
 
@@ -183,15 +187,15 @@ TEST(OggVorbisAudioStream, DestructorReleasesAnOpenDecoder) {
 	HOggVorbisAudioStream* s = new HOggVorbisAudioStream();
 	ASSERT_TRUE(s->open());
 	ASSERT_TRUE(s->setStream(monoShort().data(), static_cast<int32_t>(monoShort().size()), 16, 22050, 0));
-	delete s;    // the leak checker of the sanitizer build watches this
+	delete s; // the leak checker of the sanitizer build watches this
 }
 
 struct SeekCase {
 	const char* name;
-	int64_t offset;
-	int     whence;
-	int     result;
-	int64_t position;   // -1: unchanged from 10
+	int64_t     offset;
+	int         whence;
+	int         result;
+	int64_t     position; // -1: unchanged from 10
 };
 
 void PrintTo(const SeekCase& c, std::ostream* os) {
@@ -201,8 +205,8 @@ void PrintTo(const SeekCase& c, std::ostream* os) {
 class CompressedSeek : public ::testing::TestWithParam<SeekCase> {};
 
 TEST_P(CompressedSeek, SeeksWithinTheDataAndClampsTheRest) {
-	const SeekCase c = GetParam();
-	const Bytes data(100, 1);
+	const SeekCase        c = GetParam();
+	const Bytes           data(100, 1);
 	HOggVorbisAudioStream s;
 	s.HCompressedAudioStream::setStream(data.data(), 100, 16, 22050, 0);
 	ASSERT_EQ(0, s.m_seekStream(10, SEEK_SET));
@@ -210,21 +214,17 @@ TEST_P(CompressedSeek, SeeksWithinTheDataAndClampsTheRest) {
 	EXPECT_EQ(c.position < 0 ? 10 : c.position, HOggVorbisAudioStream::oggTellCallback(&s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CompressedSeek, ::testing::Values(
-	SeekCase{"EndZeroIsTheSize", 0, SEEK_END, 0, 100},
-	SeekCase{"EndCountsBack", 30, SEEK_END, 0, 70},
-	SeekCase{"EndBeforeTheStart", 101, SEEK_END, -1, 0},
-	SeekCase{"EndNegative", -1, SEEK_END, -1, 100},
-	SeekCase{"SetToTheEnd", 100, SEEK_SET, 0, 100},
-	SeekCase{"SetPastTheEnd", 101, SEEK_SET, -1, 100},
-	SeekCase{"SetNegative", -1, SEEK_SET, -1, 0},
-	SeekCase{"SetHuge", INT64_MAX, SEEK_SET, -1, 100},
-	SeekCase{"CurBackToTheStart", -10, SEEK_CUR, 0, 0},
-	SeekCase{"CurToTheEnd", 90, SEEK_CUR, 0, 100},
-	SeekCase{"CurPastTheEnd", 91, SEEK_CUR, -1, 100},
-	SeekCase{"CurHugeNegative", INT64_MIN, SEEK_CUR, -1, 0},
-	SeekCase{"NoSuchWhence", 0, 7, -1, -1}),
-	[](const ::testing::TestParamInfo<SeekCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+		Table, CompressedSeek,
+		::testing::Values(
+				SeekCase{ "EndZeroIsTheSize", 0, SEEK_END, 0, 100 }, SeekCase{ "EndCountsBack", 30, SEEK_END, 0, 70 },
+				SeekCase{ "EndBeforeTheStart", 101, SEEK_END, -1, 0 }, SeekCase{ "EndNegative", -1, SEEK_END, -1, 100 },
+				SeekCase{ "SetToTheEnd", 100, SEEK_SET, 0, 100 }, SeekCase{ "SetPastTheEnd", 101, SEEK_SET, -1, 100 },
+				SeekCase{ "SetNegative", -1, SEEK_SET, -1, 0 }, SeekCase{ "SetHuge", INT64_MAX, SEEK_SET, -1, 100 },
+				SeekCase{ "CurBackToTheStart", -10, SEEK_CUR, 0, 0 }, SeekCase{ "CurToTheEnd", 90, SEEK_CUR, 0, 100 },
+				SeekCase{ "CurPastTheEnd", 91, SEEK_CUR, -1, 100 },
+				SeekCase{ "CurHugeNegative", INT64_MIN, SEEK_CUR, -1, 0 }, SeekCase{ "NoSuchWhence", 0, 7, -1, -1 }),
+		[](const ::testing::TestParamInfo<SeekCase>& i) { return std::string(i.param.name); });
 
 TEST(CompressedAudioStream, ReadCallbackDeliversWholeItemsOnly) {
 	Bytes data(10);
@@ -233,7 +233,7 @@ TEST(CompressedAudioStream, ReadCallbackDeliversWholeItemsOnly) {
 	}
 	HOggVorbisAudioStream s;
 	s.HCompressedAudioStream::setStream(data.data(), 10, 16, 22050, 0);
-	uint8_t out[16] = {0};
+	uint8_t out[16] = { 0 };
 	EXPECT_EQ(2u, HOggVorbisAudioStream::oggReadCallback(out, 4, 3, &s)) << "two items of four bytes";
 	EXPECT_EQ(8, HOggVorbisAudioStream::oggTellCallback(&s));
 	EXPECT_EQ(7, out[7]);

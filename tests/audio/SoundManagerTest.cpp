@@ -15,12 +15,12 @@ class SoundManagerTest : public ::testing::Test {
 protected:
 	void SetUp() override {
 		mixer.init(2, 16, 22050);
-		wav = makeWav(2, 16, 22050, le16({1000, -1000, 2000, -2000}));
+		wav = makeWav(2, 16, 22050, le16({ 1000, -1000, 2000, -2000 }));
 		fs.add("click.wav", wav);
 		fs.add("beep.ogg", encodeOgg(tone(500, 1), 1));
 		fs.add("CLICK.WAV", wav);
 		fs.add("noise.mp3", wav);
-		fs.add("mono8.wav", makeWav(1, 8, 22050, {200, 100}));
+		fs.add("mono8.wav", makeWav(1, 8, 22050, { 200, 100 }));
 		ASSERT_TRUE(manager.init(&fs, &mixer, 2, 16, 22050));
 	}
 	void TearDown() override {
@@ -46,7 +46,7 @@ protected:
 	Bytes                           wav;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SoundManagerTest, NamesDifferingInCaseShareOneSlot) {
 	HAudioSampleTemplate a, b;
@@ -95,13 +95,13 @@ TEST_F(SoundManagerTest, OverlapOnlyWhenAllowed) {
 	EXPECT_EQ(1, busyVoices());
 	EXPECT_EQ(1, manager.playSound(&voice, "click.wav", 0, 255, 0, true));
 	EXPECT_EQ(1, voice);
-	pull(8);                                   // both end
+	pull(8); // both end
 	EXPECT_EQ(1, manager.playSound(nullptr, "click.wav", 0, 255, 0, false));
 }
 
 TEST_F(SoundManagerTest, PlaysEvenWhenTheMixerRefuses) {
 	int32_t voice = 77;
-	fs.add("three.wav", makeWav(3, 16, 22050, le16({1, 2, 3})));
+	fs.add("three.wav", makeWav(3, 16, 22050, le16({ 1, 2, 3 })));
 	EXPECT_EQ(1, manager.playSound(&voice, "three.wav", 0, 255, 0, true)) << "refused by the mixer";
 	EXPECT_EQ(77, voice);
 	EXPECT_EQ(0, busyVoices());
@@ -152,8 +152,8 @@ TEST_F(SoundManagerTest, FullCacheStillPlaysAndFreesTheSampleOnceItStops) {
 	int32_t voice = -1;
 	EXPECT_EQ(1, manager.playSound(&voice, "click.wav", 0, 255, 0, true));
 	EXPECT_EQ(1, manager.getLooseCount());
-	EXPECT_EQ((std::vector<int16_t>{(1000 * 255) >> 8, (-1000 * 255) >> 8}), std::vector<int16_t>(pull(1)));
-	pull(4);                                   // ends
+	EXPECT_EQ((std::vector<int16_t>{ (1000 * 255) >> 8, (-1000 * 255) >> 8 }), std::vector<int16_t>(pull(1)));
+	pull(4); // ends
 	EXPECT_EQ(1, manager.playSound(&voice, "click.wav", -1, 255, 0, true));
 	EXPECT_EQ(1, manager.getLooseCount()) << "the first one went when the second came";
 	EXPECT_EQ(3, fs.opens["click.wav"]) << "reloaded every time";
@@ -169,11 +169,11 @@ TEST_F(SoundManagerTest, NamesThatDoNotFitASlotAreRefused) {
 	fs.add(longName, wav);
 	EXPECT_FALSE(manager.preloadAudioSample(longName.c_str()));
 	EXPECT_EQ(0, manager.playSound(nullptr, longName.c_str(), 0, 255, 0, true));
-	const std::string fits = std::string(123, 'b') + ".wav";        // 127 characters
+	const std::string fits = std::string(123, 'b') + ".wav"; // 127 characters
 	fs.add(fits, wav);
 	EXPECT_TRUE(manager.preloadAudioSample(fits.c_str()));
 	EXPECT_NE(nullptr, manager.findTemplate(fits.c_str()));
-	HAudioSampleTemplate t = {nullptr, 1, 16, 22050, 0};
+	HAudioSampleTemplate t = { nullptr, 1, 16, 22050, 0 };
 	EXPECT_FALSE(manager.m_storeAudioBufferTemplate(longName.c_str(), t));
 }
 

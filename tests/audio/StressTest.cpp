@@ -22,7 +22,7 @@ TEST(AudioThreads, PlayStopAndUnloadAgainstAPullingThread) {
 		fs.add("s" + std::to_string(i) + ".wav",
 			   makeWav(1 + i % 2, 16, 22050, le16(tone(200 + 150 * i, 1 + i % 2, i + 1))));
 	}
-	const Bytes musicData = encodeOgg(tone(4000, 2), 2);
+	const Bytes           musicData = encodeOgg(tone(4000, 2), 2);
 	HOggVorbisAudioStream music;
 	ASSERT_TRUE(music.open());
 	ASSERT_TRUE(music.setStream(musicData.data(), static_cast<int32_t>(musicData.size()), 16, 22050, 1000));
@@ -33,18 +33,18 @@ TEST(AudioThreads, PlayStopAndUnloadAgainstAPullingThread) {
 	manager.init(&fs, &mixer, 2, 16, 22050);
 	mixer.setMusicStream(nullptr, &music, 60);
 
-	std::atomic<bool> stop{false};
-	std::atomic<int>  chunks{0};
-	std::thread audio([&] {
-		uint8_t buffer[4096];
-		while (!stop.load()) {
-			mixer.readNextChunk(buffer, sizeof buffer);
-			chunks.fetch_add(1);
-		}
-	});
+	std::atomic<bool> stop{ false };
+	std::atomic<int>  chunks{ 0 };
+	std::thread       audio([&] {
+        uint8_t buffer[4096];
+        while (!stop.load()) {
+            mixer.readNextChunk(buffer, sizeof buffer);
+            chunks.fetch_add(1);
+        }
+    });
 	for (int round = 0; round < 3000; ++round) {
 		const std::string name = "s" + std::to_string(round % 6) + ".wav";
-		int32_t voice = -1;
+		int32_t           voice = -1;
 		manager.playSound(&voice, name.c_str(), round % 5 == 0 ? -1 : round % 3, 200, 0, round % 2 == 0);
 		if (voice >= 0 && round % 4 == 1) {
 			manager.pauseVoice(voice, true);
@@ -96,11 +96,11 @@ public:
 		memset(buffer, 0, static_cast<size_t>(length));
 		return length;
 	}
-	std::atomic<bool> inside{false};
-	std::atomic<bool> released{false};
+	std::atomic<bool> inside{ false };
+	std::atomic<bool> released{ false };
 };
 
-}  // namespace
+} // namespace
 
 TEST(AudioThreads, UnloadWaitsForTheMixThatMayStillReadTheSample) {
 	MemoryFileSystem fs;
@@ -119,11 +119,11 @@ TEST(AudioThreads, UnloadWaitsForTheMixThatMayStillReadTheSample) {
 	while (!gate.inside.load()) {
 		std::this_thread::yield();
 	}
-	std::atomic<bool> unloaded{false};
-	std::thread main([&] {
-		manager.unloadSample("a.wav");
-		unloaded.store(true);
-	});
+	std::atomic<bool> unloaded{ false };
+	std::thread       main([&] {
+        manager.unloadSample("a.wav");
+        unloaded.store(true);
+    });
 	std::this_thread::sleep_for(std::chrono::milliseconds(30));
 	EXPECT_FALSE(unloaded.load()) << "the mix under way holds the unload";
 	EXPECT_EQ(nullptr, mixer.getVoice(0).m_pData.load()) << "its voice is stopped already";

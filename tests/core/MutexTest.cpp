@@ -29,7 +29,7 @@ TEST(Mutex, WithoutAMutexEverythingFailsAtOnce) {
 	ASSERT_TRUE(mutex.create());
 	mutex.destroy();
 	EXPECT_FALSE(mutex.lock());
-	mutex.destroy();	// a second destroy is harmless
+	mutex.destroy(); // a second destroy is harmless
 	EXPECT_TRUE(mutex.create());
 }
 
@@ -38,9 +38,9 @@ TEST(Mutex, WithoutAMutexEverythingFailsAtOnce) {
 TEST(Mutex, ExcludesUnderContention) {
 	HMutex mutex;
 	ASSERT_TRUE(mutex.create());
-	const int threads = 6;
-	const int rounds  = 20000;
-	volatile long counter = 0;
+	const int                threads = 6;
+	const int                rounds = 20000;
+	volatile long            counter = 0;
 	std::vector<std::thread> workers;
 	for (int t = 0; t < threads; ++t) {
 		workers.emplace_back([&] {
@@ -59,4 +59,4 @@ TEST(Mutex, ExcludesUnderContention) {
 	EXPECT_EQ(counter, static_cast<long>(threads) * rounds);
 }
 
-}  // namespace
+} // namespace

@@ -16,8 +16,8 @@ namespace {
 
 // Counts what goes through an installed allocator, and can run dry.
 int  g_iAllocations = 0;
-int  g_iReleases    = 0;
-bool g_bDry         = false;
+int  g_iReleases = 0;
+bool g_bDry = false;
 
 void* s_countingAllocate(size_t size) {
 	if (g_bDry) {
@@ -57,13 +57,13 @@ TEST_F(ThreadLayer, InitTwiceIsRefusedUntilShutdown) {
 
 TEST_F(ThreadLayer, AllocatorPairs) {
 	struct Case {
-		HThreadAllocator	pair;
-		int					result;
-		bool				initialised;
+		HThreadAllocator pair;
+		int              result;
+		bool             initialised;
 	} cases[] = {
 		{ { s_countingAllocate, nullptr }, TR_BAD_ARGUMENT, false },
-		{ { nullptr, s_countingRelease },  TR_BAD_ARGUMENT, false },
-		{ { nullptr, nullptr },            TR_OK,           true },
+		{ { nullptr, s_countingRelease }, TR_BAD_ARGUMENT, false },
+		{ { nullptr, nullptr }, TR_OK, true },
 		{ { s_countingAllocate, s_countingRelease }, TR_OK, true },
 	};
 	for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST_F(ThreadLayer, AllocatorPairs) {
 TEST_F(ThreadLayer, RecordsGoThroughTheInstalledAllocator) {
 	HThreadAllocator pair = { s_countingAllocate, s_countingRelease };
 	ASSERT_EQ(threadsInit(&pair), TR_OK);
-	HMutexRecord* mutex = nullptr;
+	HMutexRecord*     mutex = nullptr;
 	HSemaphoreRecord* semaphore = nullptr;
 	ASSERT_EQ(mutexCreate(&mutex), TR_OK);
 	ASSERT_EQ(semaphoreCreate(&semaphore, 1), TR_OK);
@@ -90,11 +90,11 @@ TEST_F(ThreadLayer, OutOfMemoryLeavesNullHandles) {
 	HThreadAllocator pair = { s_countingAllocate, s_countingRelease };
 	ASSERT_EQ(threadsInit(&pair), TR_OK);
 	g_bDry = true;
-	int argument = 0;
-	HThreadRecord* thread = reinterpret_cast<HThreadRecord*>(&argument);
-	HMutexRecord* mutex = reinterpret_cast<HMutexRecord*>(&argument);
+	int               argument = 0;
+	HThreadRecord*    thread = reinterpret_cast<HThreadRecord*>(&argument);
+	HMutexRecord*     mutex = reinterpret_cast<HMutexRecord*>(&argument);
 	HSemaphoreRecord* semaphore = reinterpret_cast<HSemaphoreRecord*>(&argument);
-	auto idle = [](void*) -> void* { return nullptr; };
+	auto              idle = [](void*) -> void* { return nullptr; };
 	EXPECT_EQ(threadCreate(&thread, idle, &argument, 0), TR_OUT_OF_MEMORY);
 	EXPECT_EQ(mutexCreate(&mutex), TR_OUT_OF_MEMORY);
 	EXPECT_EQ(semaphoreCreate(&semaphore, 1), TR_OUT_OF_MEMORY);
@@ -106,49 +106,38 @@ TEST_F(ThreadLayer, OutOfMemoryLeavesNullHandles) {
 // Each operation with arguments that pass its earlier checks, and what it
 // answers with the layer down; then with null where a handle belongs.
 TEST_F(ThreadLayer, ArgumentAndInitialisationChecks) {
-	int dummy = 0;
-	HThreadRecord* thread = reinterpret_cast<HThreadRecord*>(&dummy);
-	HMutexRecord* mutex = reinterpret_cast<HMutexRecord*>(&dummy);
+	int               dummy = 0;
+	HThreadRecord*    thread = reinterpret_cast<HThreadRecord*>(&dummy);
+	HMutexRecord*     mutex = reinterpret_cast<HMutexRecord*>(&dummy);
 	HSemaphoreRecord* semaphore = reinterpret_cast<HSemaphoreRecord*>(&dummy);
-	HThreadRecord* outThread = nullptr;
-	HMutexRecord* outMutex = nullptr;
+	HThreadRecord*    outThread = nullptr;
+	HMutexRecord*     outMutex = nullptr;
 	HSemaphoreRecord* outSemaphore = nullptr;
-	HThreadId id;
-	auto idle = [](void*) -> void* { return nullptr; };
+	HThreadId         id;
+	auto              idle = [](void*) -> void* { return nullptr; };
 
 	struct Case {
-		std::string			name;
-		std::function<int()>	down;	// valid arguments, layer not initialised
-		std::function<int()>	bad;	// a null or out-of-range argument
+		std::string          name;
+		std::function<int()> down; // valid arguments, layer not initialised
+		std::function<int()> bad;  // a null or out-of-range argument
 	} cases[] = {
-		{ "threadCreate",     [&] { return threadCreate(&outThread, idle, &dummy, 0); },
-		                      [&] { return threadCreate(&outThread, idle, nullptr, 0); } },
-		{ "threadDestroy",    [&] { return threadDestroy(thread); },
-		                      [&] { return threadDestroy(nullptr); } },
-		{ "threadGetId",      [&] { return threadGetId(thread, &id); },
-		                      [&] { return threadGetId(thread, nullptr); } },
-		{ "mutexCreate",      [&] { return mutexCreate(&outMutex); },
-		                      [&] { return mutexCreate(nullptr); } },
-		{ "mutexDestroy",     [&] { return mutexDestroy(mutex); },
-		                      [&] { return mutexDestroy(nullptr); } },
-		{ "mutexLock",        [&] { return mutexLock(mutex); },
-		                      [&] { return mutexLock(nullptr); } },
-		{ "mutexTryLock",     [&] { return mutexTryLock(mutex); },
-		                      [&] { return mutexTryLock(nullptr); } },
-		{ "mutexUnlock",      [&] { return mutexUnlock(mutex); },
-		                      [&] { return mutexUnlock(nullptr); } },
-		{ "mutexCopy",        [&] { return mutexCopy(mutex, mutex); },
-		                      [&] { return mutexCopy(mutex, nullptr); } },
-		{ "semaphoreCreate",  [&] { return semaphoreCreate(&outSemaphore, 1); },
-		                      [&] { return semaphoreCreate(&outSemaphore, 0); } },
-		{ "semaphoreDestroy", [&] { return semaphoreDestroy(semaphore); },
-		                      [&] { return semaphoreDestroy(nullptr); } },
-		{ "semaphoreWait",    [&] { return semaphoreWait(semaphore); },
-		                      [&] { return semaphoreWait(nullptr); } },
-		{ "semaphoreTryWait", [&] { return semaphoreTryWait(semaphore); },
-		                      [&] { return semaphoreTryWait(nullptr); } },
-		{ "semaphoreCopy",    [&] { return semaphoreCopy(semaphore, semaphore); },
-		                      [&] { return semaphoreCopy(nullptr, semaphore); } },
+		{ "threadCreate", [&] { return threadCreate(&outThread, idle, &dummy, 0); },
+		  [&] { return threadCreate(&outThread, idle, nullptr, 0); } },
+		{ "threadDestroy", [&] { return threadDestroy(thread); }, [&] { return threadDestroy(nullptr); } },
+		{ "threadGetId", [&] { return threadGetId(thread, &id); }, [&] { return threadGetId(thread, nullptr); } },
+		{ "mutexCreate", [&] { return mutexCreate(&outMutex); }, [&] { return mutexCreate(nullptr); } },
+		{ "mutexDestroy", [&] { return mutexDestroy(mutex); }, [&] { return mutexDestroy(nullptr); } },
+		{ "mutexLock", [&] { return mutexLock(mutex); }, [&] { return mutexLock(nullptr); } },
+		{ "mutexTryLock", [&] { return mutexTryLock(mutex); }, [&] { return mutexTryLock(nullptr); } },
+		{ "mutexUnlock", [&] { return mutexUnlock(mutex); }, [&] { return mutexUnlock(nullptr); } },
+		{ "mutexCopy", [&] { return mutexCopy(mutex, mutex); }, [&] { return mutexCopy(mutex, nullptr); } },
+		{ "semaphoreCreate", [&] { return semaphoreCreate(&outSemaphore, 1); },
+		  [&] { return semaphoreCreate(&outSemaphore, 0); } },
+		{ "semaphoreDestroy", [&] { return semaphoreDestroy(semaphore); }, [&] { return semaphoreDestroy(nullptr); } },
+		{ "semaphoreWait", [&] { return semaphoreWait(semaphore); }, [&] { return semaphoreWait(nullptr); } },
+		{ "semaphoreTryWait", [&] { return semaphoreTryWait(semaphore); }, [&] { return semaphoreTryWait(nullptr); } },
+		{ "semaphoreCopy", [&] { return semaphoreCopy(semaphore, semaphore); },
+		  [&] { return semaphoreCopy(nullptr, semaphore); } },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -165,8 +154,8 @@ TEST_F(ThreadLayer, ArgumentAndInitialisationChecks) {
 
 TEST_F(ThreadLayer, CopiesOfLiveObjectsAreRefused) {
 	ASSERT_EQ(threadsInit(nullptr), TR_OK);
-	HMutexRecord* a = nullptr;
-	HMutexRecord* b = nullptr;
+	HMutexRecord*     a = nullptr;
+	HMutexRecord*     b = nullptr;
 	HSemaphoreRecord* c = nullptr;
 	HSemaphoreRecord* d = nullptr;
 	ASSERT_EQ(mutexCreate(&a), TR_OK);
@@ -190,9 +179,9 @@ TEST_F(ThreadLayer, CopiesOfLiveObjectsAreRefused) {
 
 // The worker takes the mutex, says so, and lets go only when told.
 struct HoldJob {
-	HMutexRecord*		mutex;
-	std::atomic<bool>	held{false};
-	std::atomic<bool>	release{false};
+	HMutexRecord*     mutex;
+	std::atomic<bool> held{ false };
+	std::atomic<bool> release{ false };
 };
 
 void* s_holdMutex(void* argument) {
@@ -239,10 +228,10 @@ TEST_F(ThreadLayer, SemaphoreCountsDown) {
 
 TEST_F(ThreadLayer, ThreadRunsItsRoutineOnTheArgument) {
 	ASSERT_EQ(threadsInit(nullptr), TR_OK);
-	std::atomic<int> seen{0};
-	auto body = [](void* argument) -> void* {
-		static_cast<std::atomic<int>*>(argument)->store(7);
-		return argument;
+	std::atomic<int> seen{ 0 };
+	auto             body = [](void* argument) -> void* {
+        static_cast<std::atomic<int>*>(argument)->store(7);
+        return argument;
 	};
 	HThreadRecord* thread = nullptr;
 	ASSERT_EQ(threadCreate(&thread, body, &seen, -1), TR_OK);
@@ -255,4 +244,4 @@ TEST_F(ThreadLayer, ThreadRunsItsRoutineOnTheArgument) {
 	EXPECT_EQ(threadDestroy(thread), TR_OK);
 }
 
-}  // namespace
+} // namespace

@@ -40,7 +40,7 @@ protected:
 	HStandardFileSystem m_fs;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(StandardFileSystemTest, WrittenBytesReadBack) {
 	HFile* w = m_fs.openFileForWrite("journal.bin");
@@ -50,18 +50,18 @@ TEST_F(StandardFileSystemTest, WrittenBytesReadBack) {
 	EXPECT_EQ(w->getMode(), HFile::MODE_WRITE);
 	EXPECT_EQ(w->write("hello, file", 11), 11);
 	char b[16];
-	EXPECT_EQ(w->read(b, 4), 0);            // not open for reading
+	EXPECT_EQ(w->read(b, 4), 0); // not open for reading
 	w->close();
 
 	HFile* r = m_fs.openFileForRead("journal.bin");
 	ASSERT_NE(r, nullptr);
 	EXPECT_EQ(r->getSize(), 11);
 	EXPECT_EQ(r->getMode(), HFile::MODE_READ);
-	EXPECT_EQ(r->write("x", 1), 0);         // not open for writing
+	EXPECT_EQ(r->write("x", 1), 0); // not open for writing
 	EXPECT_EQ(r->read(b, 5), 5);
 	EXPECT_EQ(std::string(b, 5), "hello");
 	EXPECT_EQ(r->rewind(), 1);
-	EXPECT_EQ(r->read(b, 16), 11);          // a short count at the end
+	EXPECT_EQ(r->read(b, 16), 11); // a short count at the end
 	EXPECT_EQ(std::string(b, 11), "hello, file");
 	EXPECT_EQ(r->read(b, 16), 0);
 	r->close();
@@ -71,10 +71,10 @@ TEST_F(StandardFileSystemTest, NegativeLengthsMoveNothing) {
 	writeFile("data", "abcdef");
 	HFile* r = m_fs.openFileForRead("data");
 	ASSERT_NE(r, nullptr);
-	char b[8] = {0};
+	char b[8] = { 0 };
 	EXPECT_EQ(r->read(b, -1), 0);
 	EXPECT_EQ(r->read(b, 2), 2);
-	EXPECT_EQ(b[0], 'a');                   // nothing was consumed by the negative read
+	EXPECT_EQ(b[0], 'a'); // nothing was consumed by the negative read
 	r->close();
 	HFile* w = m_fs.openFileForWrite("out");
 	ASSERT_NE(w, nullptr);
@@ -109,8 +109,8 @@ TEST_F(StandardFileSystemTest, SixteenSlotsAndTheLowestFreeIsReused) {
 	}
 	EXPECT_EQ(m_fs.openFileForRead("a"), nullptr);
 	EXPECT_EQ(m_fs.openFileForWrite("b"), nullptr);
-	EXPECT_FALSE(exists("b"));                  // refused before anything was created
-	EXPECT_FALSE(m_fs.fileExists("a"));          // no slot to look with
+	EXPECT_FALSE(exists("b"));          // refused before anything was created
+	EXPECT_FALSE(m_fs.fileExists("a")); // no slot to look with
 
 	files[9]->close();
 	files[3]->close();
@@ -125,12 +125,15 @@ TEST_F(StandardFileSystemTest, SixteenSlotsAndTheLowestFreeIsReused) {
 TEST_F(StandardFileSystemTest, FailedOpensLeaveTheSlotFree) {
 	ASSERT_EQ(mkdir((m_dir + "/sub").c_str(), 0700), 0);
 	const std::string longName(1100, 'n');
-	const std::string nearlyFits(HFile::NAME_SIZE - 1 - m_dir.size(), 'm');   // one byte too long with the slash
-	struct { const char* what; const char* name; } cases[] = {
-		{"missing file", "missing.bin"},
-		{"directory", "sub"},
-		{"name far too long", longName.c_str()},
-		{"path one byte too long", nearlyFits.c_str()},
+	const std::string nearlyFits(HFile::NAME_SIZE - 1 - m_dir.size(), 'm'); // one byte too long with the slash
+	struct {
+		const char* what;
+		const char* name;
+	} cases[] = {
+		{ "missing file", "missing.bin" },
+		{ "directory", "sub" },
+		{ "name far too long", longName.c_str() },
+		{ "path one byte too long", nearlyFits.c_str() },
 	};
 	for (auto c : cases) {
 		for (int i = 0; i < HFileSystem::MAX_FILES + 1; ++i) {
@@ -162,7 +165,7 @@ TEST_F(StandardFileSystemTest, OnlyRegularFilesOfA32BitSizeOpen) {
 
 	// A sparse file one byte past what the 32-bit size can hold.
 	const std::string big = m_dir + "/big.bin";
-	FILE* f = fopen(big.c_str(), "wb");
+	FILE*             f = fopen(big.c_str(), "wb");
 	ASSERT_NE(f, nullptr);
 	fclose(f);
 	ASSERT_EQ(truncate(big.c_str(), int64_t(INT32_MAX) + 1), 0);
@@ -213,7 +216,7 @@ TEST_F(StandardFileSystemTest, FileTimeIsTheModificationTime) {
 
 TEST(StandardFileSystemRoot, PathIsRootSlashName) {
 	const std::string name = "tx_root_" + std::to_string(getpid()) + ".tmp";
-	FILE* made = fopen(name.c_str(), "wb");
+	FILE*             made = fopen(name.c_str(), "wb");
 	ASSERT_NE(made, nullptr);
 	fclose(made);
 	HStandardFileSystem fs;
@@ -230,7 +233,7 @@ TEST(StandardFileSystemRoot, PathIsRootSlashName) {
 	ASSERT_TRUE(slashed.init("./"));
 	f = slashed.openFileForRead(name.c_str());
 	ASSERT_NE(f, nullptr);
-	EXPECT_EQ(std::string(f->getName()), ".//" + name);   // one slash is added, none removed
+	EXPECT_EQ(std::string(f->getName()), ".//" + name); // one slash is added, none removed
 	f->close();
 	remove(name.c_str());
 }

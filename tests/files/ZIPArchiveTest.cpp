@@ -56,9 +56,9 @@ std::vector<uint8_t> pattern(size_t n, uint32_t seed) {
 
 std::vector<Member> threeMembers() {
 	return {
-		{"config.txt", bytesOf("resourceVersion=1\r\npartnerURL=http://x/\r\n"), false},
-		{"Sprites/Tile.tga", pattern(5000, 7), true},
-		{"splash.ogg", std::vector<uint8_t>(3000, 'z'), true},
+		{ "config.txt", bytesOf("resourceVersion=1\r\npartnerURL=http://x/\r\n"), false },
+		{ "Sprites/Tile.tga", pattern(5000, 7), true },
+		{ "splash.ogg", std::vector<uint8_t>(3000, 'z'), true },
 	};
 }
 
@@ -81,9 +81,9 @@ class ZIPArchiveTest : public ::testing::TestWithParam<Backend> {};
 // Opening: a table of crafted archives
 
 struct OpenCase {
-	const char*                                 what;
-	std::function<std::vector<uint8_t>()>       make;
-	bool                                        opens;
+	const char*                           what;
+	std::function<std::vector<uint8_t>()> make;
+	bool                                  opens;
 };
 
 std::vector<uint8_t> withComment(size_t n) {
@@ -97,25 +97,29 @@ std::vector<uint8_t> patched(std::function<void(Archive&)> change, size_t prefix
 }
 
 const OpenCase s_openCases[] = {
-	{"plain", [] { return build(threeMembers()).bytes; }, true},
-	{"bytes before the archive", [] { return build(threeMembers(), "", 777).bytes; }, true},
-	{"comment of 65513 bytes", [] { return withComment(65513); }, true},
-	{"comment of 65514 bytes", [] { return withComment(65514); }, false},
-	{"comment holding the end signature",
-	 [] { return build(threeMembers(), std::string("note PK\x05\x06 here")).bytes; }, false},
-	{"this disk not 0", [] { return patched([](Archive& a) { set16(a.bytes, a.endOffset + 4, 1); }); }, false},
-	{"central directory's disk not 0",
-	 [] { return patched([](Archive& a) { set16(a.bytes, a.endOffset + 6, 1); }); }, false},
-	{"entry counts disagree", [] { return patched([](Archive& a) { set16(a.bytes, a.endOffset + 8, 2); }); }, false},
-	{"central directory past the end record",
-	 [] { return patched([](Archive& a) { set32(a.bytes, a.endOffset + 12, 5000); }); }, false},
-	{"offset that wraps 32 bits",
-	 [] { return patched([](Archive& a) { set32(a.bytes, a.endOffset + 16, 0xFFFFFFF0u); }); }, false},
-	{"cut inside the end record",
-	 [] { return patched([](Archive& a) { a.bytes.resize(a.endOffset + 12); }); }, false},
-	{"only an end record", [] { return build({}).bytes; }, false},
-	{"no end record", [] { return pattern(3000, 3); }, false},
-	{"three bytes", [] { return std::vector<uint8_t>{'P', 'K', 5}; }, false},
+	{ "plain", [] { return build(threeMembers()).bytes; }, true },
+	{ "bytes before the archive", [] { return build(threeMembers(), "", 777).bytes; }, true },
+	{ "comment of 65513 bytes", [] { return withComment(65513); }, true },
+	{ "comment of 65514 bytes", [] { return withComment(65514); }, false },
+	{ "comment holding the end signature",
+	  [] { return build(threeMembers(), std::string("note PK\x05\x06 here")).bytes; }, false },
+	{ "this disk not 0", [] { return patched([](Archive& a) { set16(a.bytes, a.endOffset + 4, 1); }); }, false },
+	{ "central directory's disk not 0", [] { return patched([](Archive& a) { set16(a.bytes, a.endOffset + 6, 1); }); },
+	  false },
+	{ "entry counts disagree", [] { return patched([](Archive& a) { set16(a.bytes, a.endOffset + 8, 2); }); }, false },
+	{ "central directory past the end record",
+	  [] { return patched([](Archive& a) { set32(a.bytes, a.endOffset + 12, 5000); }); }, false },
+	{ "offset that wraps 32 bits",
+	  [] { return patched([](Archive& a) { set32(a.bytes, a.endOffset + 16, 0xFFFFFFF0u); }); }, false },
+	{ "cut inside the end record", [] { return patched([](Archive& a) { a.bytes.resize(a.endOffset + 12); }); },
+	  false },
+	{ "only an end record", [] { return build({}).bytes; }, false },
+	{ "no end record", [] { return pattern(3000, 3); }, false },
+	{ "three bytes",
+	  [] {
+		  return std::vector<uint8_t>{ 'P', 'K', 5 };
+	  },
+	  false },
 };
 
 TEST_P(ZIPArchiveTest, OpensOnlyConsistentArchives) {
@@ -142,18 +146,18 @@ TEST(ZIPArchiveFileTest, RefusesFilesOf2GiBOrMore) {
 	// A valid archive behind a hole of 2 GiB: a sparse file, so nothing of
 	// that size is written. The end record lies past what 32-bit offsets reach.
 	std::vector<uint8_t> small = build(threeMembers()).bytes;
-	TempFile file({});
-	int fd = open(file.path(), O_WRONLY);
+	TempFile             file({});
+	int                  fd = open(file.path(), O_WRONLY);
 	ASSERT_GE(fd, 0);
 	ASSERT_EQ(static_cast<ssize_t>(small.size()),
-	          pwrite(fd, small.data(), small.size(), static_cast<off_t>(INT64_C(0x80000000))));
+			  pwrite(fd, small.data(), small.size(), static_cast<off_t>(INT64_C(0x80000000))));
 	close(fd);
 	EXPECT_EQ(nullptr, zipArchiveOpen(file.path(), 0));
 }
 
 TEST_P(ZIPArchiveTest, PrependedBytesShiftEveryOffset) {
 	std::vector<Member> m = threeMembers();
-	Opened a(GetParam(), build(m, "hello", 4096).bytes);
+	Opened              a(GetParam(), build(m, "hello", 4096).bytes);
 	ASSERT_NE(nullptr, a.get());
 	ASSERT_EQ(ZR_OK, zipLocateEntry(a.get(), "sprites/tile.tga", 2));
 	int rr, cr;
@@ -169,7 +173,7 @@ TEST_P(ZIPArchiveTest, PrependedBytesShiftEveryOffset) {
 
 TEST_P(ZIPArchiveTest, WalksEveryEntryInOrder) {
 	std::vector<Member> m = threeMembers();
-	Opened a(GetParam(), build(m, "archive note").bytes);
+	Opened              a(GetParam(), build(m, "archive note").bytes);
 	ASSERT_NE(nullptr, a.get());
 	uint32_t count = 0, commentLength = 0;
 	EXPECT_EQ(ZR_OK, zipGetArchiveInfo(a.get(), &count, &commentLength));
@@ -188,7 +192,7 @@ TEST_P(ZIPArchiveTest, WalksEveryEntryInOrder) {
 		EXPECT_EQ(m[i].data.size(), info.uncompressedSize);
 		EXPECT_EQ(m[i].deflate ? 8u : 0u, info.method);
 		EXPECT_EQ(2004u, info.year);
-		EXPECT_EQ(4u, info.month);     // 0 = January
+		EXPECT_EQ(4u, info.month); // 0 = January
 		EXPECT_EQ(4u, info.day);
 		EXPECT_EQ(12u, info.hour);
 	}
@@ -221,7 +225,7 @@ TEST_P(ZIPArchiveTest, DamagedCentralHeaderStopsTheWalk) {
 	Opened a(GetParam(), z.bytes);
 	ASSERT_NE(nullptr, a.get());
 	EXPECT_EQ(ZR_BAD_ARCHIVE, zipGoToNextEntry(a.get()));
-	EXPECT_EQ(ZR_END_OF_LIST, zipGoToNextEntry(a.get()));    // no current entry any more
+	EXPECT_EQ(ZR_END_OF_LIST, zipGoToNextEntry(a.get())); // no current entry any more
 	EXPECT_EQ(ZR_OK, zipGoToFirstEntry(a.get()));
 	EXPECT_EQ(ZR_BAD_ARCHIVE, zipLocateEntry(a.get(), "splash.ogg", 2));
 	EXPECT_EQ(ZR_OK, zipLocateEntry(a.get(), "config.txt", 2));
@@ -238,23 +242,18 @@ struct LocateCase {
 
 TEST_P(ZIPArchiveTest, LocatesByNameWithCaseModes) {
 	std::vector<Member> m = threeMembers();
-	m.push_back({std::string(255, 'n'), bytesOf("255"), false});
-	m.push_back({std::string(256, 'n'), bytesOf("256"), false});
+	m.push_back({ std::string(255, 'n'), bytesOf("255"), false });
+	m.push_back({ std::string(256, 'n'), bytesOf("256"), false });
 	Opened a(GetParam(), build(m).bytes);
 	ASSERT_NE(nullptr, a.get());
 	const std::string n255(255, 'n'), n256(256, 'n'), N255(255, 'N');
-	const LocateCase cases[] = {
-		{"splash.ogg", 2, ZR_OK},
-		{"SPLASH.OGG", 2, ZR_OK},
-		{"SPLASH.OGG", 0, ZR_END_OF_LIST},
-		{"SPLASH.OGG", 1, ZR_END_OF_LIST},
-		{"splash.ogg", 1, ZR_OK},
-		{"sprites/TILE.tga", 2, ZR_OK},
-		{"splash", 2, ZR_END_OF_LIST},
-		{"", 2, ZR_END_OF_LIST},
-		{n255.c_str(), 0, ZR_OK},
-		{N255.c_str(), 2, ZR_OK},
-		{n256.c_str(), 2, ZR_BAD_ARGUMENT},
+	const LocateCase  cases[] = {
+		 { "splash.ogg", 2, ZR_OK },           { "SPLASH.OGG", 2, ZR_OK },
+		 { "SPLASH.OGG", 0, ZR_END_OF_LIST },  { "SPLASH.OGG", 1, ZR_END_OF_LIST },
+		 { "splash.ogg", 1, ZR_OK },           { "sprites/TILE.tga", 2, ZR_OK },
+		 { "splash", 2, ZR_END_OF_LIST },      { "", 2, ZR_END_OF_LIST },
+		 { n255.c_str(), 0, ZR_OK },           { N255.c_str(), 2, ZR_OK },
+		 { n256.c_str(), 2, ZR_BAD_ARGUMENT },
 	};
 	for (const LocateCase& c : cases) {
 		EXPECT_EQ(c.result, zipLocateEntry(a.get(), c.name, c.mode)) << c.name << " mode " << c.mode;
@@ -280,7 +279,7 @@ TEST_P(ZIPArchiveTest, FailedLocateLeavesTheCurrentEntry) {
 TEST(ZIPCompareNamesTest, FoldsOnlyAsciiLettersInMode2) {
 	EXPECT_EQ(0, zipCompareNames("Abc.TGA", "aBC.tga", 2));
 	EXPECT_NE(0, zipCompareNames("Abc.TGA", "aBC.tga", 0));
-	EXPECT_NE(0, zipCompareNames("a[", "A{", 2));     // '[' and '{' are no case pair
+	EXPECT_NE(0, zipCompareNames("a[", "A{", 2)); // '[' and '{' are no case pair
 	EXPECT_NE(0, zipCompareNames("\xe9", "\xc9", 2));
 	EXPECT_LT(zipCompareNames("ab", "abc", 2), 0);
 	EXPECT_GT(zipCompareNames("abc", "ab", 2), 0);
@@ -291,8 +290,8 @@ TEST(ZIPCompareNamesTest, FoldsOnlyAsciiLettersInMode2) {
 
 TEST_P(ZIPArchiveTest, ReadsStoredAndDeflatedMembersWhole) {
 	std::vector<Member> m = threeMembers();
-	m.push_back({"noise.bin", pattern(70000, 99), true});  // more than one input chunk
-	m.push_back({"empty.txt", {}, false});
+	m.push_back({ "noise.bin", pattern(70000, 99), true }); // more than one input chunk
+	m.push_back({ "empty.txt", {}, false });
 	Opened a(GetParam(), build(m).bytes);
 	ASSERT_NE(nullptr, a.get());
 	for (const Member& member : m) {
@@ -305,8 +304,8 @@ TEST_P(ZIPArchiveTest, ReadsStoredAndDeflatedMembersWhole) {
 }
 
 TEST_P(ZIPArchiveTest, ReadsInHalvesAndChecksTheCrcOnlyWhenWhole) {
-	std::vector<Member> m = {{"a.bin", pattern(1000, 5), false}, {"b.bin", pattern(1000, 6), true}};
-	Archive z = build(m);
+	std::vector<Member> m = { { "a.bin", pattern(1000, 5), false }, { "b.bin", pattern(1000, 6), true } };
+	Archive             z = build(m);
 	// Damage both members' recorded CRC, so a close after a whole read fails.
 	set32(z.bytes, z.centralOffsets[0] + 16, 0x12345678);
 	set32(z.bytes, z.localOffsets[0] + 14, 0x12345678);
@@ -334,11 +333,11 @@ TEST_P(ZIPArchiveTest, ReadsInHalvesAndChecksTheCrcOnlyWhenWhole) {
 
 TEST_P(ZIPArchiveTest, ReadPastTheEndStopsAtTheEntry) {
 	std::vector<Member> m = threeMembers();
-	Opened a(GetParam(), build(m).bytes);
+	Opened              a(GetParam(), build(m).bytes);
 	ASSERT_NE(nullptr, a.get());
-	for (const char* name : {"config.txt", "splash.ogg"}) {
+	for (const char* name : { "config.txt", "splash.ogg" }) {
 		ASSERT_EQ(ZR_OK, zipLocateEntry(a.get(), name, 2));
-		int rr, cr;
+		int                  rr, cr;
 		std::vector<uint8_t> got = readWhole(a.get(), &rr, &cr, 100);
 		EXPECT_EQ(ZR_OK, cr);
 		ASSERT_EQ(ZR_OK, zipOpenEntry(a.get()));
@@ -353,51 +352,60 @@ TEST_P(ZIPArchiveTest, ReadPastTheEndStopsAtTheEntry) {
 // Damage to one member of a valid archive, and what opening and reading it
 // then give.
 struct EntryDamageCase {
-	const char*                          what;
-	size_t                               member;
+	const char*                           what;
+	size_t                                member;
 	std::function<void(Archive&, size_t)> damage;
-	int                                  openResult;
-	int                                  readResult;    // checked when the open succeeds; 1 = the whole member
-	int                                  closeResult;
+	int                                   openResult;
+	int                                   readResult; // checked when the open succeeds; 1 = the whole member
+	int                                   closeResult;
 };
 
 const EntryDamageCase s_damageCases[] = {
-	{"bad local signature", 0, [](Archive& z, size_t i) { z.bytes[z.localOffsets[i] + 3] = 9; },
-	 ZR_BAD_ARCHIVE, 0, 0},
-	{"method 12 in both headers", 0,
-	 [](Archive& z, size_t i) { set16(z.bytes, z.localOffsets[i] + 8, 12); set16(z.bytes, z.centralOffsets[i] + 10, 12); },
-	 ZR_BAD_ARCHIVE, 0, 0},
-	{"methods disagree", 1, [](Archive& z, size_t i) { set16(z.bytes, z.localOffsets[i] + 8, 0); },
-	 ZR_BAD_ARCHIVE, 0, 0},
-	{"local size differs", 0, [](Archive& z, size_t i) { set32(z.bytes, z.localOffsets[i] + 22, 5); },
-	 ZR_BAD_ARCHIVE, 0, 0},
-	{"local CRC differs", 0, [](Archive& z, size_t i) { set32(z.bytes, z.localOffsets[i] + 14, 5); },
-	 ZR_BAD_ARCHIVE, 0, 0},
-	{"local name length differs", 2, [](Archive& z, size_t i) { set16(z.bytes, z.localOffsets[i] + 26, 3); },
-	 ZR_BAD_ARCHIVE, 0, 0},
-	{"sizes deferred to a descriptor", 0,
-	 [](Archive& z, size_t i) { set16(z.bytes, z.localOffsets[i] + 6, 8); set32(z.bytes, z.localOffsets[i] + 22, 0); },
-	 ZR_OK, 1, ZR_OK},
-	{"local header offset past the data", 0,
-	 [](Archive& z, size_t i) { set32(z.bytes, z.centralOffsets[i] + 42, 0x7FFFFFF0u); },
-	 ZR_BAD_ARCHIVE, 0, 0},
-	{"corrupt deflate data", 1, [](Archive& z, size_t i) { z.bytes[z.dataOffsets[i]] ^= 0xFF; z.bytes[z.dataOffsets[i] + 1] ^= 0xFF; },
-	 ZR_OK, Z_DATA_ERROR, ZR_OK},
-	{"corrupt stored data", 0, [](Archive& z, size_t i) { z.bytes[z.dataOffsets[i] + 4] ^= 0x20; },
-	 ZR_OK, 1, ZR_CRC_MISMATCH},
-	{"deflate data cut short", 2,
-	 [](Archive& z, size_t i) {
-		 uint32_t c = 2;
-		 set32(z.bytes, z.centralOffsets[i] + 20, c);
-		 set32(z.bytes, z.localOffsets[i] + 18, c);
-	 },
-	 ZR_OK, Z_BUF_ERROR, ZR_OK},
-	{"compressed size past the archive", 2,
-	 [](Archive& z, size_t i) {
-		 set32(z.bytes, z.centralOffsets[i] + 20, 0x40000000u);
-		 set32(z.bytes, z.localOffsets[i] + 18, 0x40000000u);
-	 },
-	 ZR_OK, ZR_IO_ERROR, ZR_OK},
+	{ "bad local signature", 0, [](Archive& z, size_t i) { z.bytes[z.localOffsets[i] + 3] = 9; }, ZR_BAD_ARCHIVE, 0,
+	  0 },
+	{ "method 12 in both headers", 0,
+	  [](Archive& z, size_t i) {
+		  set16(z.bytes, z.localOffsets[i] + 8, 12);
+		  set16(z.bytes, z.centralOffsets[i] + 10, 12);
+	  },
+	  ZR_BAD_ARCHIVE, 0, 0 },
+	{ "methods disagree", 1, [](Archive& z, size_t i) { set16(z.bytes, z.localOffsets[i] + 8, 0); }, ZR_BAD_ARCHIVE, 0,
+	  0 },
+	{ "local size differs", 0, [](Archive& z, size_t i) { set32(z.bytes, z.localOffsets[i] + 22, 5); }, ZR_BAD_ARCHIVE,
+	  0, 0 },
+	{ "local CRC differs", 0, [](Archive& z, size_t i) { set32(z.bytes, z.localOffsets[i] + 14, 5); }, ZR_BAD_ARCHIVE,
+	  0, 0 },
+	{ "local name length differs", 2, [](Archive& z, size_t i) { set16(z.bytes, z.localOffsets[i] + 26, 3); },
+	  ZR_BAD_ARCHIVE, 0, 0 },
+	{ "sizes deferred to a descriptor", 0,
+	  [](Archive& z, size_t i) {
+		  set16(z.bytes, z.localOffsets[i] + 6, 8);
+		  set32(z.bytes, z.localOffsets[i] + 22, 0);
+	  },
+	  ZR_OK, 1, ZR_OK },
+	{ "local header offset past the data", 0,
+	  [](Archive& z, size_t i) { set32(z.bytes, z.centralOffsets[i] + 42, 0x7FFFFFF0u); }, ZR_BAD_ARCHIVE, 0, 0 },
+	{ "corrupt deflate data", 1,
+	  [](Archive& z, size_t i) {
+		  z.bytes[z.dataOffsets[i]] ^= 0xFF;
+		  z.bytes[z.dataOffsets[i] + 1] ^= 0xFF;
+	  },
+	  ZR_OK, Z_DATA_ERROR, ZR_OK },
+	{ "corrupt stored data", 0, [](Archive& z, size_t i) { z.bytes[z.dataOffsets[i] + 4] ^= 0x20; }, ZR_OK, 1,
+	  ZR_CRC_MISMATCH },
+	{ "deflate data cut short", 2,
+	  [](Archive& z, size_t i) {
+		  uint32_t    c = 2;
+		  set32(z.bytes, z.centralOffsets[i] + 20, c);
+		  set32(z.bytes, z.localOffsets[i] + 18, c);
+	  },
+	  ZR_OK, Z_BUF_ERROR, ZR_OK },
+	{ "compressed size past the archive", 2,
+	  [](Archive& z, size_t i) {
+		  set32(z.bytes, z.centralOffsets[i] + 20, 0x40000000u);
+		  set32(z.bytes, z.localOffsets[i] + 18, 0x40000000u);
+	  },
+	  ZR_OK, ZR_IO_ERROR, ZR_OK },
 };
 
 TEST_P(ZIPArchiveTest, DamagedMembersFailAtTheRightStep) {
@@ -414,7 +422,7 @@ TEST_P(ZIPArchiveTest, DamagedMembersFailAtTheRightStep) {
 			continue;
 		}
 		std::vector<uint8_t> out(m[c.member].data.size());
-		int n = zipReadEntry(a.get(), out.data(), static_cast<uint32_t>(out.size()));
+		int                  n = zipReadEntry(a.get(), out.data(), static_cast<uint32_t>(out.size()));
 		if (c.readResult == 1) {
 			EXPECT_EQ(static_cast<int>(out.size()), n) << c.what;
 		} else {
@@ -426,7 +434,7 @@ TEST_P(ZIPArchiveTest, DamagedMembersFailAtTheRightStep) {
 
 TEST_P(ZIPArchiveTest, StoredDataShorterThanRecordedDeliversWhatThereIs) {
 	std::vector<Member> m = threeMembers();
-	Archive z = build(m);
+	Archive             z = build(m);
 	set32(z.bytes, z.centralOffsets[0] + 20, 10);
 	set32(z.bytes, z.localOffsets[0] + 18, 10);
 	Opened a(GetParam(), z.bytes);
@@ -443,7 +451,7 @@ TEST_P(ZIPArchiveTest, DictionaryRequestIsADataError) {
 	// A zlib stream header with FDICT set, fed as raw deflate data, makes
 	// raw inflate fail; the code must come back negative either way.
 	std::vector<uint8_t> payload = bytesOf("dictionary please");
-	z_stream s;
+	z_stream             s;
 	memset(&s, 0, sizeof(s));
 	deflateInit2(&s, 9, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
 	const char dict[] = "dictionary";
@@ -457,7 +465,7 @@ TEST_P(ZIPArchiveTest, DictionaryRequestIsADataError) {
 	packed.resize(s.total_out);
 	deflateEnd(&s);
 
-	Archive z = build({{"d.bin", packed, false}});
+	Archive z = build({ { "d.bin", packed, false } });
 	set16(z.bytes, z.localOffsets[0] + 8, 8);
 	set16(z.bytes, z.centralOffsets[0] + 10, 8);
 	Opened a(GetParam(), z.bytes);
@@ -469,9 +477,9 @@ TEST_P(ZIPArchiveTest, DictionaryRequestIsADataError) {
 }
 
 TEST_P(ZIPArchiveTest, LocalExtraFieldAndArchiveComment) {
-	Archive z = build({{"x.txt", bytesOf("xyz"), false}}, "the comment");
+	Archive z = build({ { "x.txt", bytesOf("xyz"), false } }, "the comment");
 	// Give the local header a 4-byte extra field between name and data.
-	std::vector<uint8_t> extra = {1, 2, 3, 4};
+	std::vector<uint8_t> extra = { 1, 2, 3, 4 };
 	z.bytes.insert(z.bytes.begin() + static_cast<long>(z.dataOffsets[0]), extra.begin(), extra.end());
 	set16(z.bytes, z.localOffsets[0] + 28, 4);
 	size_t central = z.centralOffsets[0] + 4, end = z.endOffset + 4;
@@ -516,17 +524,17 @@ TEST_P(ZIPArchiveTest, EntryOperationsWithoutAnOpenEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ZIPArchiveTest, ::testing::Values(Backend::File, Backend::Memory),
-                         [](const ::testing::TestParamInfo<Backend>& i) {
-	                         return i.param == Backend::File ? "File" : "Memory";
-                         });
+						 [](const ::testing::TestParamInfo<Backend>& i) {
+							 return i.param == Backend::File ? "File" : "Memory";
+						 });
 
 // ---------------------------------------------------------------------------
 // The memory back-end on its own
 
 TEST(ZIPMemoryIOTest, ReadsOnlyInsideTheBlock) {
 	const zipIOTable& io = zipMemoryIO();
-	void* block = mallocCopy(bytesOf("0123456789"));
-	void* h = io.open(block, 10);
+	void*             block = mallocCopy(bytesOf("0123456789"));
+	void*             h = io.open(block, 10);
 	ASSERT_NE(nullptr, h);
 	char out[16] = {};
 	EXPECT_EQ(0, io.seek(h, 8, 0));
@@ -544,4 +552,4 @@ TEST(ZIPMemoryIOTest, ReadsOnlyInsideTheBlock) {
 	EXPECT_EQ(0, io.close(h));
 }
 
-}  // namespace
+} // namespace

@@ -18,9 +18,9 @@ std::vector<Member> members() {
 		big[i] = static_cast<uint8_t>(i * i >> 3);
 	}
 	return {
-		{"splash.ogg", big, true},
-		{"config.txt", bytesOf("resource=1\r\npartnerURL=http://example.org/\r\n"), false},
-		{"font.tga", std::vector<uint8_t>(64, 7), false},
+		{ "splash.ogg", big, true },
+		{ "config.txt", bytesOf("resource=1\r\npartnerURL=http://example.org/\r\n"), false },
+		{ "font.tga", std::vector<uint8_t>(64, 7), false },
 	};
 }
 
@@ -53,7 +53,7 @@ class ZIPFileSystemTest : public ::testing::TestWithParam<Mount> {};
 
 TEST_P(ZIPFileSystemTest, OpensMembersWithoutRegardToCase) {
 	std::vector<Member> m = members();
-	Mounted mount(GetParam(), build(m).bytes);
+	Mounted             mount(GetParam(), build(m).bytes);
 	ASSERT_TRUE(mount.ok());
 	HFile* file = mount.fs().openFileForRead("SPLASH.OGG");
 	ASSERT_NE(nullptr, file);
@@ -84,7 +84,7 @@ TEST_P(ZIPFileSystemTest, SixteenSlotsAndTheLowestFreeIsReused) {
 	}
 	EXPECT_EQ(nullptr, mount.fs().openFileForRead("config.txt"));
 	open[5]->close();
-	open[5]->close();          // a second close changes nothing
+	open[5]->close(); // a second close changes nothing
 	open[9]->close();
 	EXPECT_EQ(open[5], mount.fs().openFileForRead("font.tga"));
 	EXPECT_EQ(open[9], mount.fs().openFileForRead("font.tga"));
@@ -132,9 +132,9 @@ TEST_P(ZIPFileSystemTest, ReadOnly) {
 
 TEST_P(ZIPFileSystemTest, DamagedMembersFailTheRead) {
 	std::vector<Member> m = members();
-	Archive z = build(m);
-	z.bytes[z.dataOffsets[1] + 3] ^= 1;        // stored: reads whole, CRC disagrees
-	z.bytes[z.dataOffsets[0]] ^= 0xFF;         // deflated: the stream breaks
+	Archive             z = build(m);
+	z.bytes[z.dataOffsets[1] + 3] ^= 1; // stored: reads whole, CRC disagrees
+	z.bytes[z.dataOffsets[0]] ^= 0xFF;  // deflated: the stream breaks
 	z.bytes[z.dataOffsets[0] + 1] ^= 0xFF;
 	Mounted mount(GetParam(), z.bytes);
 	ASSERT_TRUE(mount.ok());
@@ -152,18 +152,18 @@ TEST_P(ZIPFileSystemTest, DamagedMembersFailTheRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mounts, ZIPFileSystemTest, ::testing::Values(Mount::Path, Mount::Memory),
-                         [](const ::testing::TestParamInfo<Mount>& i) {
-	                         return i.param == Mount::Path ? "Path" : "Memory";
-                         });
+						 [](const ::testing::TestParamInfo<Mount>& i) {
+							 return i.param == Mount::Path ? "Path" : "Memory";
+						 });
 
 TEST(ZIPFileSystemMountTest, FailedMountsLeaveTheBlockToTheCaller) {
 	HZIPFileSystem fs;
-	uint8_t stack[4] = {1, 2, 3, 4};
+	uint8_t        stack[4] = { 1, 2, 3, 4 };
 	EXPECT_FALSE(fs.initFromMemory(stack, 0)) << "size 0 touches nothing";
 	std::vector<uint8_t> junk(500, 'j');
-	void* block = mallocCopy(junk);
+	void*                block = mallocCopy(junk);
 	EXPECT_FALSE(fs.initFromMemory(block, static_cast<int64_t>(junk.size())));
-	free(block);        // still ours; a double free would show in the sanitizer build
+	free(block); // still ours; a double free would show in the sanitizer build
 	EXPECT_FALSE(fs.init("/nonexistent/tx/kerbon.orz"));
 	EXPECT_FALSE(fs.fileExists("config.txt"));
 	EXPECT_EQ(nullptr, fs.openFileForRead("config.txt"));
@@ -175,7 +175,7 @@ TEST(ZIPFileSystemMountTest, FailedMountsLeaveTheBlockToTheCaller) {
 TEST(ZIPFileSystemMountTest, MemoryBlockIsFreedAtShutdown) {
 	// The sanitizer build reports a leak if shutdown forgets the block.
 	std::vector<uint8_t> bytes = build(members()).bytes;
-	HZIPFileSystem fs;
+	HZIPFileSystem       fs;
 	ASSERT_TRUE(fs.initFromMemory(mallocCopy(bytes), static_cast<int64_t>(bytes.size())));
 	EXPECT_TRUE(fs.fileExists("splash.ogg"));
 	fs.shutdown();
@@ -185,7 +185,7 @@ TEST(ZIPFileSystemMountTest, MemoryBlockIsFreedAtShutdown) {
 TEST(ZIPFileSystemMountTest, DestroyingAMountedFileSystemFreesTheBlock) {
 	// Without a shutdown the sanitizer build would report the block leaked.
 	std::vector<uint8_t> bytes = build(members()).bytes;
-	HZIPFileSystem* fs = new HZIPFileSystem();
+	HZIPFileSystem*      fs = new HZIPFileSystem();
 	ASSERT_TRUE(fs->initFromMemory(mallocCopy(bytes), static_cast<int64_t>(bytes.size())));
 	HFile* file = fs->openFileForRead("font.tga");
 	ASSERT_NE(nullptr, file);
@@ -193,4 +193,4 @@ TEST(ZIPFileSystemMountTest, DestroyingAMountedFileSystemFreesTheBlock) {
 	delete fs;
 }
 
-}  // namespace
+} // namespace

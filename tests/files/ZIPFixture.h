@@ -21,11 +21,11 @@ struct Member {
 };
 
 struct Archive {
-	std::vector<uint8_t>  bytes;
-	std::vector<size_t>   localOffsets;     // absolute
-	std::vector<size_t>   dataOffsets;      // absolute start of each member's data
-	std::vector<size_t>   centralOffsets;   // absolute
-	size_t                endOffset = 0;    // absolute
+	std::vector<uint8_t> bytes;
+	std::vector<size_t>  localOffsets;   // absolute
+	std::vector<size_t>  dataOffsets;    // absolute start of each member's data
+	std::vector<size_t>  centralOffsets; // absolute
+	size_t               endOffset = 0;  // absolute
 };
 
 inline void put16(std::vector<uint8_t>& v, uint32_t x) {
@@ -39,7 +39,7 @@ inline void put32(std::vector<uint8_t>& v, uint32_t x) {
 }
 
 inline void set16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-	v[at]     = static_cast<uint8_t>(x);
+	v[at] = static_cast<uint8_t>(x);
 	v[at + 1] = static_cast<uint8_t>(x >> 8);
 }
 
@@ -53,9 +53,9 @@ inline std::vector<uint8_t> rawDeflate(const std::vector<uint8_t>& in) {
 	memset(&s, 0, sizeof(s));
 	deflateInit2(&s, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
 	std::vector<uint8_t> out(deflateBound(&s, in.size()) + 16);
-	s.next_in   = const_cast<uint8_t*>(in.data());
-	s.avail_in  = static_cast<uInt>(in.size());
-	s.next_out  = out.data();
+	s.next_in = const_cast<uint8_t*>(in.data());
+	s.avail_in = static_cast<uInt>(in.size());
+	s.next_out = out.data();
 	s.avail_out = static_cast<uInt>(out.size());
 	deflate(&s, Z_FINISH);
 	out.resize(s.total_out);
@@ -79,14 +79,14 @@ inline Archive build(const std::vector<Member>& members, const std::string& comm
 	std::vector<uint32_t> crcs;
 	for (size_t i = 0; i < members.size(); ++i) {
 		const Member& m = members[i];
-		uint32_t crc = static_cast<uint32_t>(crc32(0, m.data.data(), static_cast<uInt>(m.data.size())));
+		uint32_t      crc = static_cast<uint32_t>(crc32(0, m.data.data(), static_cast<uInt>(m.data.size())));
 		crcs.push_back(crc);
 		a.localOffsets.push_back(a.bytes.size());
 		put32(a.bytes, 0x04034B50);
 		put16(a.bytes, 20);
 		put16(a.bytes, 0);
 		put16(a.bytes, m.deflate ? 8 : 0);
-		put32(a.bytes, 0x30A46000);                       // 2004-05-04 12:00:00
+		put32(a.bytes, 0x30A46000); // 2004-05-04 12:00:00
 		put32(a.bytes, crc);
 		put32(a.bytes, static_cast<uint32_t>(packed[i].size()));
 		put32(a.bytes, static_cast<uint32_t>(m.data.size()));
@@ -146,7 +146,7 @@ class TempFile {
 public:
 	explicit TempFile(const std::vector<uint8_t>& bytes) {
 		char tmpl[] = "/tmp/tx_zip_XXXXXX";
-		int fd = mkstemp(tmpl);
+		int  fd = mkstemp(tmpl);
 		m_path = tmpl;
 		if (fd >= 0) {
 			if (!bytes.empty() && write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
@@ -160,12 +160,12 @@ public:
 			unlink(m_path.c_str());
 		}
 	}
-	TempFile(const TempFile&)            = delete;
-	TempFile& operator=(const TempFile&) = delete;
+	TempFile(const TempFile&) = delete;
+	TempFile&   operator=(const TempFile&) = delete;
 	const char* path() const { return m_path.c_str(); }
 
 private:
 	std::string m_path;
 };
 
-}  // namespace zipfixture
+} // namespace zipfixture

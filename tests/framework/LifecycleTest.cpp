@@ -21,22 +21,22 @@ namespace {
 typedef std::vector<std::string> Log;
 
 struct FailureCase {
-	const char*					name;
-	FrameworkTestGame::Failure	failAt;
-	bool						loopRuns;
-	Log							releases;
+	const char*                name;
+	FrameworkTestGame::Failure failAt;
+	bool                       loopRuns;
+	Log                        releases;
 };
 
 class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(StartupFailure, ReleasesWhatWasMadeInOrder) {
 	const FailureCase& c = GetParam();
-	FrameworkTestEnv env;
-	FrameworkTestGame game(env.archivePath());
+	FrameworkTestEnv   env;
+	FrameworkTestGame  game(env.archivePath());
 	game.failAt = c.failAt;
-	game.script.add({mouseMove(5, 5)});
+	game.script.add({ mouseMove(5, 5) });
 	::testing::internal::CaptureStdout();
 	game.run("+set c_soundDriver null +set qv_trace 1");
 	const std::string out = ::testing::internal::GetCapturedStdout();
@@ -55,25 +55,28 @@ TEST_P(StartupFailure, ReleasesWhatWasMadeInOrder) {
 	const std::string trace = readWholeFile(env.workDir() + "/trace.txt");
 	EXPECT_EQ(c.failAt == FrameworkTestGame::FAIL_AUDIO,
 			  trace.find("...Creating audio device\n...***failed to create audio device***\n") != std::string::npos)
-		<< trace;
+			<< trace;
 	const bool missing = out.find("Missing Resource File") != std::string::npos &&
-						 out.find("Could not load the resource file '" + env.archivePath() + ".missing.orz'") !=
-							 std::string::npos;
+			out.find("Could not load the resource file '" + env.archivePath() + ".missing.orz'") != std::string::npos;
 	EXPECT_EQ(c.failAt == FrameworkTestGame::FAIL_MOUNT, missing) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-	Lifecycle, StartupFailure,
-	::testing::Values(
-		FailureCase{"none", FrameworkTestGame::FAIL_NONE, true, {"audio", "input", "display", "resources", "cvars"}},
-		FailureCase{"mount", FrameworkTestGame::FAIL_MOUNT, false, {"resources", "cvars"}},
-		FailureCase{"display", FrameworkTestGame::FAIL_DISPLAY, false, {"resources", "cvars"}},
-		FailureCase{"input", FrameworkTestGame::FAIL_INPUT, false, {"display", "resources", "cvars"}},
-		FailureCase{"audio", FrameworkTestGame::FAIL_AUDIO, true, {"input", "display", "resources", "cvars"}}),
-	[](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+		Lifecycle, StartupFailure,
+		::testing::Values(
+				FailureCase{ "none",
+							 FrameworkTestGame::FAIL_NONE,
+							 true,
+							 { "audio", "input", "display", "resources", "cvars" } },
+				FailureCase{ "mount", FrameworkTestGame::FAIL_MOUNT, false, { "resources", "cvars" } },
+				FailureCase{ "display", FrameworkTestGame::FAIL_DISPLAY, false, { "resources", "cvars" } },
+				FailureCase{ "input", FrameworkTestGame::FAIL_INPUT, false, { "display", "resources", "cvars" } },
+				FailureCase{
+						"audio", FrameworkTestGame::FAIL_AUDIO, true, { "input", "display", "resources", "cvars" } }),
+		[](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(Lifecycle, WithoutAudioTheGameRunsSilently) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game(env.archivePath());
 	game.failAt = FrameworkTestGame::FAIL_AUDIO;
 	ASSERT_TRUE(game.start("+set c_soundDriver null"));
@@ -105,16 +108,15 @@ TEST(Lifecycle, ShutdownHalvesAreSafeTwiceAndOnAGameNeverStarted) {
 // The game restarts its devices to switch to full screen; a recording
 // under way must carry on through that.
 TEST(Lifecycle, DeviceRestartKeepsTheJournalGrowing) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game(env.archivePath());
-	game.script.add({mouseMove(10, 10)});
-	game.script.add({mouseMove(20, 20)});
-	bool restarted = false;
+	game.script.add({ mouseMove(10, 10) });
+	game.script.add({ mouseMove(20, 20) });
+	bool   restarted = false;
 	size_t journalAtRestart = 0;
 	game.onFrame = [&](FrameworkTestGame& g) {
-		const bool movedTo10 = std::any_of(g.events.begin(), g.events.end(), [](const HEvent& e) {
-			return e.type == ET_MOUSEMOVE && e.x == 10;
-		});
+		const bool movedTo10 = std::any_of(g.events.begin(), g.events.end(),
+										   [](const HEvent& e) { return e.type == ET_MOUSEMOVE && e.x == 10; });
 		if (restarted || !movedTo10) {
 			return;
 		}
@@ -126,7 +128,7 @@ TEST(Lifecycle, DeviceRestartKeepsTheJournalGrowing) {
 	};
 	game.run("+set c_soundDriver null +set qv_journal 1");
 	ASSERT_TRUE(restarted);
-	EXPECT_EQ(Log({"audio", "input", "display", "audio", "input", "display", "resources", "cvars"}), game.releases);
+	EXPECT_EQ(Log({ "audio", "input", "display", "audio", "input", "display", "resources", "cvars" }), game.releases);
 
 	const std::string journal = readWholeFile(env.workDir() + "/journal.bin");
 	EXPECT_GT(journal.size(), journalAtRestart);
@@ -152,10 +154,10 @@ int s_countingPoll(SDL_Event*) {
 	return 0;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Lifecycle, InputSourceIsListedOnceAfterARestart) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
 	ASSERT_TRUE(game.start("+set c_soundDriver null"));
 	game.m_destroyInputDevice();
@@ -174,9 +176,9 @@ TEST(Lifecycle, InputSourceIsListedOnceAfterARestart) {
 }
 
 TEST(Lifecycle, TraceAndJournalShareOneFolderFileSystem) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game(env.archivePath());
-	game.script.add({keyDown(65, 'a')});
+	game.script.add({ keyDown(65, 'a') });
 	bool checked = false;
 	game.onFrame = [&](FrameworkTestGame& g) {
 		if (checked) {
@@ -198,12 +200,12 @@ TEST(Lifecycle, TraceAndJournalShareOneFolderFileSystem) {
 }
 
 TEST(Lifecycle, NoOptionsKeepTheDefaultsAndWriteNoFiles) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
 	ASSERT_TRUE(game.start(""));
 	const char* const defaults[][2] = {
-		{"c_soundDriver", "default"}, {"c_dxversion", "0"},     {"qv_trace", "0"}, {"qv_journal", "0"},
-		{"qv_demoFile", ""},          {"qv_spriteCursor", "1"}, {"c_hklm", "0"},
+		{ "c_soundDriver", "default" }, { "c_dxversion", "0" },     { "qv_trace", "0" }, { "qv_journal", "0" },
+		{ "qv_demoFile", "" },          { "qv_spriteCursor", "1" }, { "c_hklm", "0" },
 	};
 	for (const auto& d : defaults) {
 		const char* value = game.m_cvars.getVariableString(d[0]);
@@ -219,9 +221,9 @@ TEST(Lifecycle, NoOptionsKeepTheDefaultsAndWriteNoFiles) {
 }
 
 TEST(Lifecycle, ADemoThatCannotBeOpenedLeavesLiveInput) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
-	game.script.add({keyDown(65, 'a')});
+	game.script.add({ keyDown(65, 'a') });
 	game.run("+set c_soundDriver null +set qv_demoFile nothere.bin");
 	EXPECT_TRUE(std::any_of(game.events.begin(), game.events.end(),
 							[](const HEvent& e) { return e.type == ET_KEYDOWN && e.character == 'a'; }));
@@ -229,7 +231,7 @@ TEST(Lifecycle, ADemoThatCannotBeOpenedLeavesLiveInput) {
 
 // Without a cvar store every setting reads as empty; nothing is opened.
 TEST(Lifecycle, StartUpWithoutACvarStoreReadsEmptySettings) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
 	EXPECT_TRUE(game.HPuzzleGame::m_init("+set qv_demoFile demo.bin", ""));
 	EXPECT_EQ(nullptr, game.m_pDemoFile);
@@ -240,19 +242,19 @@ TEST(Lifecycle, StartUpWithoutACvarStoreReadsEmptySettings) {
 namespace {
 
 struct LinkFlagsCase {
-	const char*	name;
-	Log			keys;
-	bool		links;
-	bool		maker;
+	const char* name;
+	Log         keys;
+	bool        links;
+	bool        maker;
 };
 
 class LinkFlags : public ::testing::TestWithParam<LinkFlagsCase> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(LinkFlags, FollowTheSettingKeys) {
 	const LinkFlagsCase& c = GetParam();
-	FrameworkTestEnv env;
+	FrameworkTestEnv     env;
 	for (const std::string& key : c.keys) {
 		env.setSetting(key, key == "disableLinks" ? "" : "123456789012");
 	}
@@ -263,15 +265,14 @@ TEST_P(LinkFlags, FollowTheSettingKeys) {
 	game.stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lifecycle, LinkFlags,
-						 ::testing::Values(LinkFlagsCase{"none", {}, false, false},
-										   LinkFlagsCase{"emptyDisableLinks", {"disableLinks"}, true, false},
-										   LinkFlagsCase{"longMakerValue", {"disableOrvalisLink"}, false, true},
-										   LinkFlagsCase{"both", {"disableLinks", "disableOrvalisLink"}, true, true},
-										   LinkFlagsCase{"otherKey", {"partnerURL"}, false, false}),
-						 [](const ::testing::TestParamInfo<LinkFlagsCase>& info) {
-							 return std::string(info.param.name);
-						 });
+INSTANTIATE_TEST_SUITE_P(
+		Lifecycle, LinkFlags,
+		::testing::Values(LinkFlagsCase{ "none", {}, false, false },
+						  LinkFlagsCase{ "emptyDisableLinks", { "disableLinks" }, true, false },
+						  LinkFlagsCase{ "longMakerValue", { "disableOrvalisLink" }, false, true },
+						  LinkFlagsCase{ "both", { "disableLinks", "disableOrvalisLink" }, true, true },
+						  LinkFlagsCase{ "otherKey", { "partnerURL" }, false, false }),
+		[](const ::testing::TestParamInfo<LinkFlagsCase>& info) { return std::string(info.param.name); });
 
 TEST(Lifecycle, DestructorForgetsOnlyItsOwnGame) {
 	FrameworkTestGame first;
@@ -298,15 +299,15 @@ namespace {
 enum MountKind { MOUNT_ZIP, MOUNT_FOLDER, MOUNT_FAILS };
 
 struct MountCase {
-	const char*	name;
-	const char*	path;        // under the environment's root
-	bool		preload;
-	MountKind	expect;
+	const char* name;
+	const char* path; // under the environment's root
+	bool        preload;
+	MountKind   expect;
 };
 
 class Mount : public ::testing::TestWithParam<MountCase> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(Mount, PicksTheFileSystemByName) {
 	const MountCase& c = GetParam();
@@ -318,12 +319,12 @@ TEST_P(Mount, PicksTheFileSystemByName) {
 
 	FrameworkTestGame game;
 	::testing::internal::CaptureStdout();
-	const bool mounted = game.m_mountResources(path.c_str(), c.preload);
+	const bool        mounted = game.m_mountResources(path.c_str(), c.preload);
 	const std::string out = ::testing::internal::GetCapturedStdout();
 
 	EXPECT_EQ(c.expect != MOUNT_FAILS, mounted);
 	EXPECT_EQ(c.expect == MOUNT_FAILS, out.find("Could not load the resource file '" + path + "'") != std::string::npos)
-		<< out;
+			<< out;
 	ASSERT_NE(nullptr, game.m_pFileSystem);
 	if (c.expect == MOUNT_ZIP) {
 		EXPECT_NE(nullptr, dynamic_cast<HZIPFileSystem*>(game.m_pFileSystem));
@@ -337,22 +338,22 @@ TEST_P(Mount, PicksTheFileSystemByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lifecycle, Mount,
-						 ::testing::Values(MountCase{"preloaded", "kerbon.orz", true, MOUNT_ZIP},
-										   MountCase{"fromPath", "kerbon.orz", false, MOUNT_ZIP},
-										   MountCase{"folder", "res", true, MOUNT_FOLDER},
-										   MountCase{"folderNamedLikeAnArchive", "x.orz/", true, MOUNT_FOLDER},
-										   MountCase{"missingPreloaded", "none.orz", true, MOUNT_FAILS},
-										   MountCase{"missingFromPath", "none.orz", false, MOUNT_FAILS},
-										   MountCase{"notAnArchivePreloaded", "junk.orz", true, MOUNT_FAILS},
-										   MountCase{"notAnArchiveFromPath", "junk.orz", false, MOUNT_FAILS},
-										   MountCase{"aFolderAsArchive", "x.orz", true, MOUNT_FAILS}),
+						 ::testing::Values(MountCase{ "preloaded", "kerbon.orz", true, MOUNT_ZIP },
+										   MountCase{ "fromPath", "kerbon.orz", false, MOUNT_ZIP },
+										   MountCase{ "folder", "res", true, MOUNT_FOLDER },
+										   MountCase{ "folderNamedLikeAnArchive", "x.orz/", true, MOUNT_FOLDER },
+										   MountCase{ "missingPreloaded", "none.orz", true, MOUNT_FAILS },
+										   MountCase{ "missingFromPath", "none.orz", false, MOUNT_FAILS },
+										   MountCase{ "notAnArchivePreloaded", "junk.orz", true, MOUNT_FAILS },
+										   MountCase{ "notAnArchiveFromPath", "junk.orz", false, MOUNT_FAILS },
+										   MountCase{ "aFolderAsArchive", "x.orz", true, MOUNT_FAILS }),
 						 [](const ::testing::TestParamInfo<MountCase>& info) { return std::string(info.param.name); });
 
 // A file of 2 GiB is refused before anything is read or allocated.
 TEST(Lifecycle, PreloadRefusesAnArchiveOfTwoGigabytes) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	const std::string path = env.root() + "/huge.orz";
-	FILE* f = fopen(path.c_str(), "wb");
+	FILE*             f = fopen(path.c_str(), "wb");
 	ASSERT_NE(nullptr, f);
 	ASSERT_EQ(0, ftruncate(fileno(f), off_t(2048) * 1024 * 1024));
 	fclose(f);

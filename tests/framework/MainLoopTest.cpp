@@ -17,14 +17,15 @@ namespace {
 const uint16_t kSentinel = 0xA5A5;
 
 std::vector<HRect> dirtyOf(HPuzzleGame& game) {
-	return std::vector<HRect>(game.m_dirtyRects.getRects(), game.m_dirtyRects.getRects() + game.m_dirtyRects.getCount());
+	return std::vector<HRect>(game.m_dirtyRects.getRects(),
+							  game.m_dirtyRects.getRects() + game.m_dirtyRects.getCount());
 }
 
 std::string str(const std::vector<HRect>& rects) {
 	std::string s;
 	for (const HRect& r : rects) {
 		s += "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
-			 std::to_string(r.y2) + ")";
+				std::to_string(r.y2) + ")";
 	}
 	return s;
 }
@@ -52,17 +53,17 @@ public:
 	}
 };
 
-}  // namespace
+} // namespace
 
 TEST(MainLoop, AnEventAControlConsumesNeverReachesTheGame) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
-	UIControl* button = new UIControl(new BoxDelegate);
+	UIControl*        button = new UIControl(new BoxDelegate);
 	button->setPosition(10, 10);
 	game.m_addControl(button);
-	game.script.add({mouseButton(true, 15, 15)});
-	game.script.add({mouseButton(false, 15, 15)});
-	game.script.add({mouseButton(true, 300, 300)});
+	game.script.add({ mouseButton(true, 15, 15) });
+	game.script.add({ mouseButton(false, 15, 15) });
+	game.script.add({ mouseButton(true, 300, 300) });
 	game.run("+set c_soundDriver null");
 
 	std::vector<HEvent> buttons;
@@ -77,9 +78,9 @@ TEST(MainLoop, AnEventAControlConsumesNeverReachesTheGame) {
 }
 
 TEST(MainLoop, AResultOfOneStopsAtOnceWithLaterEventsQueued) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
-	game.script.add({keyDown(KC_A, 'a'), systemEvent(ET_QUIT), keyDown(KC_B, 'b')});
+	game.script.add({ keyDown(KC_A, 'a'), systemEvent(ET_QUIT), keyDown(KC_B, 'b') });
 	game.script.quitWhenDone = false;
 	game.run("+set c_soundDriver null");
 	ASSERT_FALSE(game.events.empty());
@@ -94,19 +95,19 @@ TEST(MainLoop, AResultOfOneStopsAtOnceWithLaterEventsQueued) {
 namespace {
 
 struct InvalidateCase {
-	const char*			name;
-	std::vector<HRect>	invalidated;
-	std::vector<HRect>	painted;      // in any order
+	const char*        name;
+	std::vector<HRect> invalidated;
+	std::vector<HRect> painted; // in any order
 };
 
 class Invalidation : public ::testing::TestWithParam<InvalidateCase> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(Invalidation, PaintsAndPresentsExactlyTheClampedRectangles) {
 	const InvalidateCase& c = GetParam();
-	FrameworkTestEnv env;
-	FrameworkTestGame game;
+	FrameworkTestEnv      env;
+	FrameworkTestGame     game;
 	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 0"));
 	RecordingDisplayDevice* display = game.display();
 	display->fill(kSentinel);
@@ -128,9 +129,9 @@ TEST_P(Invalidation, PaintsAndPresentsExactlyTheClampedRectangles) {
 
 	for (int y = 0; y < 480; y += 3) {
 		for (int x = 0; x < 640; x += 3) {
-			const bool inside = std::any_of(c.painted.begin(), c.painted.end(), [&](const HRect& r) {
-				return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
-			});
+			const bool     inside = std::any_of(c.painted.begin(), c.painted.end(), [&](const HRect& r) {
+                return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
+            });
 			const uint16_t expect = inside ? FrameworkTestGame::patternAt(x, y) : kSentinel;
 			ASSERT_EQ(expect, display->pixel(x, y)) << x << "," << y;
 		}
@@ -139,25 +140,26 @@ TEST_P(Invalidation, PaintsAndPresentsExactlyTheClampedRectangles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-	MainLoop, Invalidation,
-	::testing::Values(
-		InvalidateCase{"inside", {HRect(10, 20, 30, 40)}, {HRect(10, 20, 30, 40)}},
-		InvalidateCase{"partlyOffTopLeft", {HRect(-10, -5, 20, 25)}, {HRect(0, 0, 20, 25)}},
-		InvalidateCase{"partlyOffBottomRight", {HRect(630, 470, 700, 900)}, {HRect(630, 470, 640, 480)}},
-		InvalidateCase{"whollyOffRight", {HRect(700, 10, 800, 20)}, {}},
-		InvalidateCase{"whollyOffAbove", {HRect(10, -50, 20, -10)}, {}},
-		InvalidateCase{"touchingMerged", {HRect(10, 10, 20, 20), HRect(20, 10, 30, 20)}, {HRect(10, 10, 30, 20)}},
-		InvalidateCase{"apartKept",
-					   {HRect(10, 10, 20, 20), HRect(100, 100, 110, 120)},
-					   {HRect(10, 10, 20, 20), HRect(100, 100, 110, 120)}},
-		InvalidateCase{"wholeScreen", {HRect(-1, -1, 641, 481)}, {HRect(0, 0, 640, 480)}}),
-	[](const ::testing::TestParamInfo<InvalidateCase>& info) { return std::string(info.param.name); });
+		MainLoop, Invalidation,
+		::testing::Values(
+				InvalidateCase{ "inside", { HRect(10, 20, 30, 40) }, { HRect(10, 20, 30, 40) } },
+				InvalidateCase{ "partlyOffTopLeft", { HRect(-10, -5, 20, 25) }, { HRect(0, 0, 20, 25) } },
+				InvalidateCase{ "partlyOffBottomRight", { HRect(630, 470, 700, 900) }, { HRect(630, 470, 640, 480) } },
+				InvalidateCase{ "whollyOffRight", { HRect(700, 10, 800, 20) }, {} },
+				InvalidateCase{ "whollyOffAbove", { HRect(10, -50, 20, -10) }, {} },
+				InvalidateCase{
+						"touchingMerged", { HRect(10, 10, 20, 20), HRect(20, 10, 30, 20) }, { HRect(10, 10, 30, 20) } },
+				InvalidateCase{ "apartKept",
+								{ HRect(10, 10, 20, 20), HRect(100, 100, 110, 120) },
+								{ HRect(10, 10, 20, 20), HRect(100, 100, 110, 120) } },
+				InvalidateCase{ "wholeScreen", { HRect(-1, -1, 641, 481) }, { HRect(0, 0, 640, 480) } }),
+		[](const ::testing::TestParamInfo<InvalidateCase>& info) { return std::string(info.param.name); });
 
 TEST(MainLoop, CursorMoveDirtiesOneUnionRectangle) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
-	game.script.add({mouseMove(100, 100)});
-	game.script.add({mouseMove(103, 104)});
+	game.script.add({ mouseMove(100, 100) });
+	game.script.add({ mouseMove(103, 104) });
 	std::vector<std::vector<HRect>> frames;
 	game.onFrame = [&](FrameworkTestGame& g) {
 		if (g.m_dirtyRects.getCount() > 0) {
@@ -167,11 +169,11 @@ TEST(MainLoop, CursorMoveDirtiesOneUnionRectangle) {
 	game.run("+set c_soundDriver null +set qv_spriteCursor 1");
 	ASSERT_GE(frames.size(), 2u);
 	const int s = FrameworkTestGame::CURSOR_SIZE;
-	EXPECT_EQ(str({HRect(100, 100, 103 + s, 104 + s)}), str(frames.back()));
+	EXPECT_EQ(str({ HRect(100, 100, 103 + s, 104 + s) }), str(frames.back()));
 }
 
 TEST(MainLoop, SoftwareCursorIsDrawnOnlyWhereTheFrameIsRepainted) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
 	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 1"));
 	game.m_eventQueue.postEvent(mouseMove(200, 150));
@@ -203,7 +205,7 @@ TEST(MainLoop, SoftwareCursorIsDrawnOnlyWhereTheFrameIsRepainted) {
 }
 
 TEST(MainLoop, WithoutTheSpriteCursorMovesDirtyNothing) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
 	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 0"));
 	HEvent move = mouseMove(50, 60);
@@ -215,26 +217,26 @@ TEST(MainLoop, WithoutTheSpriteCursorMovesDirtyNothing) {
 namespace {
 
 struct SystemEventCase {
-	const char*	name;
-	HEvent		event;
-	bool		wholeScreenDirty;
-	bool		active;
-	bool		minimised;
+	const char* name;
+	HEvent      event;
+	bool        wholeScreenDirty;
+	bool        active;
+	bool        minimised;
 };
 
 class SystemEvents : public ::testing::TestWithParam<SystemEventCase> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(SystemEvents, SetTheFlagsAndDirtyAsTheyShould) {
 	const SystemEventCase& c = GetParam();
-	FrameworkTestEnv env;
-	FrameworkTestGame game;
+	FrameworkTestEnv       env;
+	FrameworkTestGame      game;
 	ASSERT_TRUE(game.start("+set c_soundDriver null"));
 	game.m_bActive = !c.active;
 	HEvent e = c.event;
 	EXPECT_FALSE(game.m_handleSystemEvent(&e));
-	EXPECT_EQ(c.wholeScreenDirty ? str({HRect(0, 0, 640, 480)}) : std::string(), str(dirtyOf(game)));
+	EXPECT_EQ(c.wholeScreenDirty ? str({ HRect(0, 0, 640, 480) }) : std::string(), str(dirtyOf(game)));
 	if (c.event.type == ET_ACTIVATE) {
 		EXPECT_EQ(c.active, game.m_bActive);
 	}
@@ -243,16 +245,16 @@ TEST_P(SystemEvents, SetTheFlagsAndDirtyAsTheyShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-	MainLoop, SystemEvents,
-	::testing::Values(SystemEventCase{"focusGained", systemEvent(ET_ACTIVATE, 1), false, true, false},
-					  SystemEventCase{"focusLost", systemEvent(ET_ACTIVATE, 0), true, false, false},
-					  SystemEventCase{"paint", systemEvent(ET_PAINT), true, false, false},
-					  SystemEventCase{"minimised", systemEvent(ET_WINDOW_MINIMIZED, 1), false, false, true},
-					  SystemEventCase{"restored", systemEvent(ET_WINDOW_MINIMIZED, 0), false, false, false}),
-	[](const ::testing::TestParamInfo<SystemEventCase>& info) { return std::string(info.param.name); });
+		MainLoop, SystemEvents,
+		::testing::Values(SystemEventCase{ "focusGained", systemEvent(ET_ACTIVATE, 1), false, true, false },
+						  SystemEventCase{ "focusLost", systemEvent(ET_ACTIVATE, 0), true, false, false },
+						  SystemEventCase{ "paint", systemEvent(ET_PAINT), true, false, false },
+						  SystemEventCase{ "minimised", systemEvent(ET_WINDOW_MINIMIZED, 1), false, false, true },
+						  SystemEventCase{ "restored", systemEvent(ET_WINDOW_MINIMIZED, 0), false, false, false }),
+		[](const ::testing::TestParamInfo<SystemEventCase>& info) { return std::string(info.param.name); });
 
 TEST(MainLoop, MinimisedWindowPaintsNothingAndEmptyFramesStillEnd) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
 	ASSERT_TRUE(game.start("+set c_soundDriver null"));
 	game.m_drawFrame(false);
@@ -274,7 +276,7 @@ TEST(MainLoop, MinimisedWindowPaintsNothingAndEmptyFramesStillEnd) {
 }
 
 TEST(MainLoop, FirstNonzeroEventTimeSeedsTheGeneratorOnce) {
-	FrameworkTestEnv env(0);
+	FrameworkTestEnv  env(0);
 	FrameworkTestGame game;
 	ASSERT_TRUE(game.start("+set c_soundDriver null"));
 	game.m_eventQueue.postEvent(keyDown(KC_A, 'a'));
@@ -295,15 +297,15 @@ TEST(MainLoop, FirstNonzeroEventTimeSeedsTheGeneratorOnce) {
 // The journal of a run, played back as a demo, gives the game the same
 // events and the same seed.
 TEST(MainLoop, JournalReplayedAsDemoGivesTheSameEventsAndSeed) {
-	FrameworkTestEnv env(500);
+	FrameworkTestEnv    env(500);
 	std::vector<HEvent> recorded;
-	uint32_t recordedSeed = 0;
+	uint32_t            recordedSeed = 0;
 	{
 		FrameworkTestGame game;
 		game.script.setClock(&env.clock);
-		game.script.add({mouseMove(10, 20), keyDown(KC_A, 'a')}, 700);
-		game.script.add({mouseButton(true, 30, 40), mouseButton(false, 30, 40)}, 910);
-		game.script.add({keyDown(KC_SPACE, ' ')}, 1500);
+		game.script.add({ mouseMove(10, 20), keyDown(KC_A, 'a') }, 700);
+		game.script.add({ mouseButton(true, 30, 40), mouseButton(false, 30, 40) }, 910);
+		game.script.add({ keyDown(KC_SPACE, ' ') }, 1500);
 		game.run("+set c_soundDriver null +set qv_journal 1");
 		recorded = game.events;
 		recordedSeed = game.m_rng.getSeed();
@@ -323,8 +325,8 @@ TEST(MainLoop, JournalReplayedAsDemoGivesTheSameEventsAndSeed) {
 		return out;
 	};
 	EXPECT_EQ(filtered(recorded), filtered(replay.events));
-	const auto firstTimed = std::find_if(recorded.begin(), recorded.end(),
-										 [](const HEvent& e) { return e.time.getTime64() != 0; });
+	const auto firstTimed =
+			std::find_if(recorded.begin(), recorded.end(), [](const HEvent& e) { return e.time.getTime64() != 0; });
 	ASSERT_NE(recorded.end(), firstTimed);
 	EXPECT_EQ(firstTimed->time.getLow(), recordedSeed);
 	EXPECT_TRUE(hasEvent(recorded, ET_KEYDOWN, KC_SPACE));
@@ -333,12 +335,12 @@ TEST(MainLoop, JournalReplayedAsDemoGivesTheSameEventsAndSeed) {
 
 // After a failed restart the loop goes on without devices.
 TEST(MainLoop, WithoutDevicesTheLoopSkipsEveryDeviceCall) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
 	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 1"));
 	game.m_shutdownDevices();
-	game.script.add({systemEvent(ET_ACTIVATE, 0), systemEvent(ET_ACTIVATE, 1), mouseMove(5, 5),
-					 systemEvent(ET_PAINT)});
+	game.script.add(
+			{ systemEvent(ET_ACTIVATE, 0), systemEvent(ET_ACTIVATE, 1), mouseMove(5, 5), systemEvent(ET_PAINT) });
 	game.m_invalidateRect(HRect(0, 0, 10, 10));
 	game.m_invalidateCursor();
 	EXPECT_EQ(0, game.m_dirtyRects.getCount());

@@ -17,7 +17,7 @@ namespace {
 
 std::string str(const HRect& r) {
 	return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
-		   std::to_string(r.y2) + ")";
+			std::to_string(r.y2) + ")";
 }
 
 std::string asString(const audiofixture::Bytes& b) {
@@ -28,24 +28,24 @@ std::string asString(const audiofixture::Bytes& b) {
 enum PauseOp { BEGIN, END, NONE };
 
 struct PauseStep {
-	uint64_t	now;
-	PauseOp		op;
-	uint64_t	pausedAfter;    // m_getPausedTime
-	int			countAfter;
+	uint64_t now;
+	PauseOp  op;
+	uint64_t pausedAfter; // m_getPausedTime
+	int      countAfter;
 };
 
 struct PauseCase {
-	const char*				name;
-	std::vector<PauseStep>	steps;
+	const char*            name;
+	std::vector<PauseStep> steps;
 };
 
 class PauseClock : public ::testing::TestWithParam<PauseCase> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(PauseClock, CountsOnlyTheOutermostPauseOnEventTime) {
 	FrameworkTestGame game;
-	int i = 0;
+	int               i = 0;
 	for (const PauseStep& step : GetParam().steps) {
 		game.m_now = KyTime::fromTime64(step.now);
 		if (step.op == BEGIN) {
@@ -61,20 +61,27 @@ TEST_P(PauseClock, CountsOnlyTheOutermostPauseOnEventTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-	Services, PauseClock,
-	::testing::Values(
-		PauseCase{"single", {{100, BEGIN, 0, 1}, {150, NONE, 50, 1}, {400, END, 300, 0}, {900, NONE, 300, 0}}},
-		PauseCase{"nested",
-				  {{100, BEGIN, 0, 1},
-				   {200, BEGIN, 100, 2},
-				   {300, END, 200, 1},
-				   {350, NONE, 250, 1},
-				   {500, END, 400, 0},
-				   {800, NONE, 400, 0}}},
-		PauseCase{"twoPausesAdd", {{100, BEGIN, 0, 1}, {200, END, 100, 0}, {1000, BEGIN, 100, 1}, {1030, END, 130, 0}}},
-		PauseCase{"unmatchedEnd", {{100, END, 0, 0}, {200, BEGIN, 0, 1}, {260, END, 60, 0}, {300, END, 60, 0}}},
-		PauseCase{"beganAtTimeZero", {{0, BEGIN, 0, 1}, {500, END, 0, 0}, {600, NONE, 0, 0}}}),
-	[](const ::testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
+		Services, PauseClock,
+		::testing::Values(
+				PauseCase{
+						"single",
+						{ { 100, BEGIN, 0, 1 }, { 150, NONE, 50, 1 }, { 400, END, 300, 0 }, { 900, NONE, 300, 0 } } },
+				PauseCase{ "nested",
+						   { { 100, BEGIN, 0, 1 },
+							 { 200, BEGIN, 100, 2 },
+							 { 300, END, 200, 1 },
+							 { 350, NONE, 250, 1 },
+							 { 500, END, 400, 0 },
+							 { 800, NONE, 400, 0 } } },
+				PauseCase{ "twoPausesAdd",
+						   { { 100, BEGIN, 0, 1 },
+							 { 200, END, 100, 0 },
+							 { 1000, BEGIN, 100, 1 },
+							 { 1030, END, 130, 0 } } },
+				PauseCase{ "unmatchedEnd",
+						   { { 100, END, 0, 0 }, { 200, BEGIN, 0, 1 }, { 260, END, 60, 0 }, { 300, END, 60, 0 } } },
+				PauseCase{ "beganAtTimeZero", { { 0, BEGIN, 0, 1 }, { 500, END, 0, 0 }, { 600, NONE, 0, 0 } } }),
+		[](const ::testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
 
 TEST(Services, ResetPausedTimeKeepsAPauseUnderWay) {
 	FrameworkTestGame game;
@@ -91,7 +98,7 @@ TEST(Services, ResetPausedTimeKeepsAPauseUnderWay) {
 TEST(Services, StateStackPushPopPeekAndLimits) {
 	FrameworkTestGame game;
 	EXPECT_EQ(-1, game.m_peekState(0));
-	game.m_popState();    // empty: nothing
+	game.m_popState(); // empty: nothing
 	EXPECT_EQ(-1, game.m_stateTop);
 	game.m_resetStates(5);
 	game.m_pushState(7);
@@ -105,13 +112,13 @@ TEST(Services, StateStackPushPopPeekAndLimits) {
 	EXPECT_TRUE(game.m_stateContains(7));
 	EXPECT_FALSE(game.m_stateContains(9));
 	game.m_popState();
-	EXPECT_FALSE(game.m_stateContains(-3));    // above the top no longer counts
+	EXPECT_FALSE(game.m_stateContains(-3)); // above the top no longer counts
 
 	for (int i = 0; i < 40; ++i) {
 		game.m_pushState(int8_t(i));
 	}
 	EXPECT_EQ(31, game.m_stateTop);
-	EXPECT_EQ(29, game.m_peekState(0));        // 2 on the stack, then 0..29
+	EXPECT_EQ(29, game.m_peekState(0)); // 2 on the stack, then 0..29
 	for (int i = 0; i < 40; ++i) {
 		game.m_popState();
 	}
@@ -128,7 +135,7 @@ TEST(Services, StateRecordIsTheTopThenTheEntries) {
 	EXPECT_EQ(0, game.m_saveStates(record, 35));
 	EXPECT_EQ(0xEE, record[0]);
 	EXPECT_EQ(36, game.m_saveStates(record, 40));
-	const uint8_t expectHead[] = {2, 0, 0, 0, 4, 0xFE, 100, 0xFF};
+	const uint8_t expectHead[] = { 2, 0, 0, 0, 4, 0xFE, 100, 0xFF };
 	EXPECT_EQ(0, memcmp(expectHead, record, sizeof(expectHead)));
 	EXPECT_EQ(0xFF, record[35]);
 	EXPECT_EQ(0xEE, record[36]);
@@ -144,7 +151,7 @@ TEST(Services, StateRecordIsTheTopThenTheEntries) {
 }
 
 TEST(Services, StateRecordWithAHostileTopIsRefused) {
-	for (int32_t top : {-2, 32, 1000, INT_MAX, INT_MIN}) {
+	for (int32_t top : { -2, 32, 1000, INT_MAX, INT_MIN }) {
 		FrameworkTestGame game;
 		game.m_resetStates(9);
 		uint8_t record[36];
@@ -154,9 +161,9 @@ TEST(Services, StateRecordWithAHostileTopIsRefused) {
 		EXPECT_EQ(0, game.m_stateTop) << top;
 		EXPECT_EQ(9, game.m_peekState(0)) << top;
 	}
-	for (int32_t top : {-1, 0, 31}) {
+	for (int32_t top : { -1, 0, 31 }) {
 		FrameworkTestGame game;
-		uint8_t record[36];
+		uint8_t           record[36];
 		memset(record, 3, sizeof(record));
 		ZOLT_putLE32s(record, top);
 		EXPECT_TRUE(game.m_loadStates(record, 36)) << top;
@@ -171,22 +178,22 @@ namespace {
 const char kDefaultURL[] = "http://default.example/";
 
 struct PartnerCase {
-	const char*	name;
-	std::string	config;        // "config.txt"; "-" for none in the archive
-	std::string	setting;       // "partnerURL" setting; "" for none
-	const char*	expect;
+	const char* name;
+	std::string config;  // "config.txt"; "-" for none in the archive
+	std::string setting; // "partnerURL" setting; "" for none
+	const char* expect;
 };
 
 class PartnerURL : public ::testing::TestWithParam<PartnerCase> {};
 
-}  // namespace
+} // namespace
 
 TEST_P(PartnerURL, ComesFromSettingsThenConfigThenTheDefault) {
-	const PartnerCase& c = GetParam();
-	FrameworkTestEnv env;
-	std::vector<std::pair<std::string, std::string>> members = {{"cursor.tga", tgaBytes(2, 2, 0, 0, 0)}};
+	const PartnerCase&                               c = GetParam();
+	FrameworkTestEnv                                 env;
+	std::vector<std::pair<std::string, std::string>> members = { { "cursor.tga", tgaBytes(2, 2, 0, 0, 0) } };
 	if (c.config != "-") {
-		members.push_back({"config.txt", c.config});
+		members.push_back({ "config.txt", c.config });
 	}
 	const std::string archive = env.writeArchive("links.orz", members);
 	if (!c.setting.empty()) {
@@ -203,34 +210,35 @@ TEST_P(PartnerURL, ComesFromSettingsThenConfigThenTheDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-	Services, PartnerURL,
-	::testing::Values(
-		PartnerCase{"crlf", "company=x\r\npartnerURL=http://p.example/a\r\n", "", "http://p.example/a"},
-		PartnerCase{"lf", "company=x\npartnerURL=https://p.example/b?q=1\n", "", "https://p.example/b?q=1"},
-		PartnerCase{"lastLineUnended", "company=x\npartnerURL=http://p.example/c", "", "http://p.example/c"},
-		PartnerCase{"noPartnerLine", "company=x\r\nother=http://p.example/\r\n", "", kDefaultURL},
-		PartnerCase{"oneLine", "partnerURL=http://p.example/\r\n", "", kDefaultURL},
-		PartnerCase{"noConfig", "-", "", kDefaultURL},
-		PartnerCase{"longFirstLine", std::string(1990, 'x') + "\r\npartnerURL=http://p.example/\r\n", "",
-					kDefaultURL},
-		PartnerCase{"cutAtTheLimit", "a=b\r\npartnerURL=http://p.example/" + std::string(1990, 'y'), "",
-					kDefaultURL},
-		PartnerCase{"longFileGoodLine", "a=b\r\npartnerURL=http://p.example/d\r\n" + std::string(1990, 'z'), "",
-					"http://p.example/d"},
-		PartnerCase{"option", "a=b\r\npartnerURL=-x\r\n", "", kDefaultURL},
-		PartnerCase{"fileScheme", "a=b\r\npartnerURL=file:///etc/passwd\r\n", "", kDefaultURL},
-		PartnerCase{"blank", "a=b\r\npartnerURL=http://p.example/a b\r\n", "", kDefaultURL},
-		PartnerCase{"quote", "a=b\r\npartnerURL=http://p.example/\"x\r\n", "", kDefaultURL},
-		PartnerCase{"controlByte", "a=b\r\npartnerURL=http://p.example/\x01\r\n", "", kDefaultURL},
-		PartnerCase{"settingWins", "a=b\r\npartnerURL=http://p.example/e\r\n", "https://set.example/",
-					"https://set.example/"},
-		PartnerCase{"badSettingKeepsConfig", "a=b\r\npartnerURL=http://p.example/f\r\n", "-x", "http://p.example/f"},
-		PartnerCase{"settingWithoutConfig", "-", "http://set.example/g", "http://set.example/g"}),
-	[](const ::testing::TestParamInfo<PartnerCase>& info) { return std::string(info.param.name); });
+		Services, PartnerURL,
+		::testing::Values(
+				PartnerCase{ "crlf", "company=x\r\npartnerURL=http://p.example/a\r\n", "", "http://p.example/a" },
+				PartnerCase{ "lf", "company=x\npartnerURL=https://p.example/b?q=1\n", "", "https://p.example/b?q=1" },
+				PartnerCase{ "lastLineUnended", "company=x\npartnerURL=http://p.example/c", "", "http://p.example/c" },
+				PartnerCase{ "noPartnerLine", "company=x\r\nother=http://p.example/\r\n", "", kDefaultURL },
+				PartnerCase{ "oneLine", "partnerURL=http://p.example/\r\n", "", kDefaultURL },
+				PartnerCase{ "noConfig", "-", "", kDefaultURL },
+				PartnerCase{ "longFirstLine", std::string(1990, 'x') + "\r\npartnerURL=http://p.example/\r\n", "",
+							 kDefaultURL },
+				PartnerCase{ "cutAtTheLimit", "a=b\r\npartnerURL=http://p.example/" + std::string(1990, 'y'), "",
+							 kDefaultURL },
+				PartnerCase{ "longFileGoodLine", "a=b\r\npartnerURL=http://p.example/d\r\n" + std::string(1990, 'z'),
+							 "", "http://p.example/d" },
+				PartnerCase{ "option", "a=b\r\npartnerURL=-x\r\n", "", kDefaultURL },
+				PartnerCase{ "fileScheme", "a=b\r\npartnerURL=file:///etc/passwd\r\n", "", kDefaultURL },
+				PartnerCase{ "blank", "a=b\r\npartnerURL=http://p.example/a b\r\n", "", kDefaultURL },
+				PartnerCase{ "quote", "a=b\r\npartnerURL=http://p.example/\"x\r\n", "", kDefaultURL },
+				PartnerCase{ "controlByte", "a=b\r\npartnerURL=http://p.example/\x01\r\n", "", kDefaultURL },
+				PartnerCase{ "settingWins", "a=b\r\npartnerURL=http://p.example/e\r\n", "https://set.example/",
+							 "https://set.example/" },
+				PartnerCase{ "badSettingKeepsConfig", "a=b\r\npartnerURL=http://p.example/f\r\n", "-x",
+							 "http://p.example/f" },
+				PartnerCase{ "settingWithoutConfig", "-", "http://set.example/g", "http://set.example/g" }),
+		[](const ::testing::TestParamInfo<PartnerCase>& info) { return std::string(info.param.name); });
 
 TEST(Services, OpenURLHandsTheAddressOverAndIgnoresNull) {
 	FrameworkTestGame game;
-	LinkRecorder links;
+	LinkRecorder      links;
 	game.m_openURL(nullptr);
 	EXPECT_TRUE(LinkRecorder::urls().empty());
 	game.m_openURL("http://maker.example/");
@@ -243,23 +251,23 @@ TEST(Services, OpenURLHandsTheAddressOverAndIgnoresNull) {
 namespace {
 
 struct VolumeCase {
-	float	factor;
-	int		volume;
-	int		voiceVolume;
+	float factor;
+	int   volume;
+	int   voiceVolume;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Services, SoundVolumeIsTheFactorTimesTheVolumeHeldToAByte) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv    env;
 	audiofixture::Bytes samples(400, 0x10);
-	const std::string archive =
-		env.writeArchive("sounds.orz", {{"click.wav", asString(audiofixture::makeWav(1, 16, 22050, samples))}});
+	const std::string   archive =
+			env.writeArchive("sounds.orz", { { "click.wav", asString(audiofixture::makeWav(1, 16, 22050, samples)) } });
 	FrameworkTestGame game(archive);
 	ASSERT_TRUE(game.start("+set c_soundDriver null"));
 	const VolumeCase cases[] = {
-		{0.0f, 128, 0},   {1.0f, 128, 128}, {1.0f, 255, 255}, {1.0f, 256, 255},  {0.0f, 256, 0},
-		{0.5f, 255, 127}, {1.0f, -5, 0},    {2.0f, 200, 255}, {NAN, 128, 0},     {1.0f, 100000, 255},
+		{ 0.0f, 128, 0 },   { 1.0f, 128, 128 }, { 1.0f, 255, 255 }, { 1.0f, 256, 255 }, { 0.0f, 256, 0 },
+		{ 0.5f, 255, 127 }, { 1.0f, -5, 0 },    { 2.0f, 200, 255 }, { NAN, 128, 0 },    { 1.0f, 100000, 255 },
 	};
 	for (const VolumeCase& c : cases) {
 		game.soundVolume = c.factor;
@@ -284,18 +292,18 @@ std::string s_oggFile() {
 	return asString(audiofixture::encodeOgg(audiofixture::tone(4000, 2), 2));
 }
 
-}  // namespace
+} // namespace
 
 TEST(Services, MusicSwitchedOnTwiceStartsOnce) {
-	FrameworkTestEnv env;
-	const std::string archive = env.writeArchive("music.orz", {{"theme.ogg", s_oggFile()}});
+	FrameworkTestEnv  env;
+	const std::string archive = env.writeArchive("music.orz", { { "theme.ogg", s_oggFile() } });
 	FrameworkTestGame game(archive);
 	ASSERT_TRUE(game.start("+set c_soundDriver null"));
 	ASSERT_TRUE(game.m_loadThemeMusic("theme.ogg", game.m_pFileSystem, 0));
 	game.m_playThemeMusic(true);
 	EXPECT_EQ(game.m_pThemeMusic, game.m_mixer.getMusicStream());
 	EXPECT_EQ(63, game.m_mixer.getMusicVolume());
-	game.m_mixer.clearMusicStream();    // a second start would attach it again
+	game.m_mixer.clearMusicStream(); // a second start would attach it again
 	game.m_playThemeMusic(true);
 	EXPECT_EQ(nullptr, game.m_mixer.getMusicStream());
 	EXPECT_TRUE(game.m_bThemeMusicPlaying);
@@ -305,7 +313,7 @@ TEST(Services, MusicSwitchedOnTwiceStartsOnce) {
 }
 
 TEST(Services, MusicNeverStartsWithoutAnAudioDevice) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game;
 	game.failAt = FrameworkTestGame::FAIL_AUDIO;
 	ASSERT_TRUE(game.start("+set c_soundDriver null"));
@@ -316,9 +324,9 @@ TEST(Services, MusicNeverStartsWithoutAnAudioDevice) {
 }
 
 TEST(Services, LoadingMusicReportsTheStreamAndReplacesTheOldMusic) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	const std::string archive =
-		env.writeArchive("music.orz", {{"theme.ogg", s_oggFile()}, {"broken.ogg", std::string(500, 'o')}});
+			env.writeArchive("music.orz", { { "theme.ogg", s_oggFile() }, { "broken.ogg", std::string(500, 'o') } });
 	FrameworkTestGame game(archive);
 	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_trace 1"));
 	EXPECT_FALSE(game.m_loadThemeMusic("missing.ogg", game.m_pFileSystem, 0));
@@ -357,14 +365,13 @@ TEST(Services, MusicVolumeIsClampedAndReachesTheMixer) {
 // Loading screen.
 
 TEST(Services, LoadingBarDrawsOnlyTheNewlyUncoveredStrip) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game(env.archivePath());
 	ASSERT_TRUE(game.start("+set c_soundDriver null"));
 	ASSERT_TRUE(game.m_setupLoadingScreen("background.tga", "logo.tga", "logo.tga", "bar.tga", 100, 300));
 	RecordingDisplayDevice* display = game.display();
-	const float fractions[] = {0.0f, 0.25f, 0.25f, 0.5f, 2.0f};
-	const char* const expect[] = {"(0,0,640,480)", "(100,300,125,310)", "", "(125,300,150,310)",
-								  "(150,300,200,310)"};
+	const float             fractions[] = { 0.0f, 0.25f, 0.25f, 0.5f, 2.0f };
+	const char* const expect[] = { "(0,0,640,480)", "(100,300,125,310)", "", "(125,300,150,310)", "(150,300,200,310)" };
 	for (int i = 0; i < 5; ++i) {
 		display->updates.clear();
 		game.m_drawLoadingProgress(fractions[i], nullptr, nullptr);
@@ -378,12 +385,12 @@ TEST(Services, LoadingBarDrawsOnlyTheNewlyUncoveredStrip) {
 	}
 	const int created = display->surfaceCreates;
 	game.m_unloadLoadingScreen();
-	EXPECT_EQ(created - 1, display->surfaceDestroys);   // the cursor sprite stays
+	EXPECT_EQ(created - 1, display->surfaceDestroys); // the cursor sprite stays
 	game.stop();
 }
 
 TEST(Services, LoadingScreenNeedsBackgroundBarAndANamedLeftLogo) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv  env;
 	FrameworkTestGame game(env.archivePath());
 	ASSERT_TRUE(game.start("+set c_soundDriver null"));
 	EXPECT_FALSE(game.m_setupLoadingScreen("nothere.tga", nullptr, nullptr, "bar.tga", 0, 0));
@@ -407,35 +414,36 @@ TEST(Services, LoadingProgressWithoutADisplayDoesNothing) {
 }
 
 TEST(Services, AssetListLoadsSpritesAndSoundsOrReportsTheBitmaps) {
-	FrameworkTestEnv env;
+	FrameworkTestEnv    env;
 	audiofixture::Bytes samples(200, 0x20);
-	const std::string archive = env.writeArchive(
-		"assets.orz", {{"background.tga", tgaBytes(640, 480, 1, 2, 3)},
-					   {"bar.tga", tgaBytes(100, 10, 0, 200, 0)},
-					   {"a.tga", tgaBytes(4, 4, 9, 9, 9)},
-					   {"click.wav", asString(audiofixture::makeWav(1, 16, 22050, samples))}});
+	const std::string   archive =
+			env.writeArchive("assets.orz",
+							 { { "background.tga", tgaBytes(640, 480, 1, 2, 3) },
+							   { "bar.tga", tgaBytes(100, 10, 0, 200, 0) },
+							   { "a.tga", tgaBytes(4, 4, 9, 9, 9) },
+							   { "click.wav", asString(audiofixture::makeWav(1, 16, 22050, samples)) } });
 	FrameworkTestGame game(archive);
 	ASSERT_TRUE(game.start("+set c_soundDriver null"));
-	QVSprite a;
-	QVSprite b;
-	HSpriteListEntry entries[] = {{&a, "a.tga"}, {&b, nullptr}};
-	const char* const sounds[] = {"click.wav", nullptr};
-	EXPECT_TRUE(game.m_loadAssetList(entries, 2, nullptr, 0, sounds, "background.tga", nullptr, nullptr, "bar.tga",
-									 10, 400, 1.0f, nullptr, nullptr));
+	QVSprite          a;
+	QVSprite          b;
+	HSpriteListEntry  entries[] = { { &a, "a.tga" }, { &b, nullptr } };
+	const char* const sounds[] = { "click.wav", nullptr };
+	EXPECT_TRUE(game.m_loadAssetList(entries, 2, nullptr, 0, sounds, "background.tga", nullptr, nullptr, "bar.tga", 10,
+									 400, 1.0f, nullptr, nullptr));
 	EXPECT_TRUE(a.isLoaded());
 	EXPECT_FALSE(b.isLoaded());
 	EXPECT_NE(nullptr, game.m_soundManager.findTemplate("click.wav"));
 	EXPECT_FALSE(game.m_loadingSprites[HPuzzleGame::LOADING_BAR].isLoaded());
 	a.unload();
 
-	QVSprite c;
-	HSpriteListEntry missing[] = {{&c, "nothere.tga"}};
+	QVSprite         c;
+	HSpriteListEntry missing[] = { { &c, "nothere.tga" } };
 	::testing::internal::CaptureStdout();
-	EXPECT_FALSE(game.m_loadAssetList(missing, 1, nullptr, 0, sounds, "background.tga", nullptr, nullptr, "bar.tga",
-									  10, 400, 1.0f, nullptr, nullptr));
+	EXPECT_FALSE(game.m_loadAssetList(missing, 1, nullptr, 0, sounds, "background.tga", nullptr, nullptr, "bar.tga", 10,
+									  400, 1.0f, nullptr, nullptr));
 	EXPECT_NE(std::string::npos, ::testing::internal::GetCapturedStdout().find("Failed to load bitmaps"));
 	game.m_unloadLoadingScreen();
-	const char* const none[] = {nullptr};
+	const char* const none[] = { nullptr };
 	EXPECT_FALSE(game.m_loadSoundList(nullptr, 0, none, 0.0f, 1.0f));
 	game.stop();
 }

@@ -12,15 +12,16 @@ namespace {
 
 std::string str(const HRect& r) {
 	return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
-		   std::to_string(r.y2) + ")";
+			std::to_string(r.y2) + ")";
 }
 
 class Sprites : public ::testing::Test {
 protected:
 	void SetUp() override {
-		m_archive = env.writeArchive("sprites.orz", {{"a.tga", tgaBytes(30, 40, 1, 2, 3)},
-													 {"b.tga", tgaBytes(5, 6, 1, 2, 3)},
-													 {"bad.tga", std::string(10, 'x')}});
+		m_archive = env.writeArchive("sprites.orz",
+									 { { "a.tga", tgaBytes(30, 40, 1, 2, 3) },
+									   { "b.tga", tgaBytes(5, 6, 1, 2, 3) },
+									   { "bad.tga", std::string(10, 'x') } });
 		game.reset(new FrameworkTestGame(m_archive));
 		ASSERT_TRUE(game->start("+set c_soundDriver null"));
 		display = game->display();
@@ -29,21 +30,21 @@ protected:
 	}
 	void TearDown() override { game->stop(); }
 
-	int creates() const { return display->surfaceCreates - baseCreates; }
-	int destroys() const { return display->surfaceDestroys - baseDestroys; }
+	int  creates() const { return display->surfaceCreates - baseCreates; }
+	int  destroys() const { return display->surfaceDestroys - baseDestroys; }
 	bool load(QVSprite& s, const char* name) { return s.load(display, game->m_pFileSystem, name); }
 
-	FrameworkTestEnv env;
+	FrameworkTestEnv                   env;
 	std::unique_ptr<FrameworkTestGame> game;
-	RecordingDisplayDevice* display = nullptr;
-	int baseCreates = 0;
-	int baseDestroys = 0;
+	RecordingDisplayDevice*            display = nullptr;
+	int                                baseCreates = 0;
+	int                                baseDestroys = 0;
 
 private:
 	std::string m_archive;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Sprites, NeverLoadedDrawsNothingAndMeasuresZero) {
 	QVSprite s;
@@ -76,7 +77,7 @@ TEST_F(Sprites, SecondLoadCountsAHolderAndKeepsTheFirstPicture) {
 	EXPECT_EQ(1, destroys());
 	EXPECT_STREQ("a.tga", s.getName());
 
-	ASSERT_TRUE(load(s, "b.tga"));     // loaded again: read anew, renamed
+	ASSERT_TRUE(load(s, "b.tga")); // loaded again: read anew, renamed
 	EXPECT_STREQ("b.tga", s.getName());
 	EXPECT_EQ(5, s.getWidth());
 	s.unload();
@@ -138,7 +139,7 @@ TEST_F(Sprites, DrawAtCopiesTheWholePictureClippedToTheScreen) {
 }
 
 TEST_F(Sprites, FromAnImageCountsAHolderAndKeepsTheName) {
-	HImage image(3, 3, IMAGE_FORMAT_32BIT);
+	HImage   image(3, 3, IMAGE_FORMAT_32BIT);
 	QVSprite s;
 	ASSERT_TRUE(s.createFromImage(display, &image));
 	ASSERT_TRUE(s.createFromImage(display, &image));

@@ -8,12 +8,12 @@
 #include "tests/input/MemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-	MemoryFile demo(std::vector<uint8_t>(data, data + size));
+	MemoryFile  demo(std::vector<uint8_t>(data, data + size));
 	HEventQueue q;
 	q.setPlaybackFile(&demo);
 	// Every record is taken in at most two calls (a time stamp is held for one).
 	const size_t calls = 2 * (size / HEvent::RECORD_SIZE) + 2;
-	char line[HEventQueue::DESCRIBE_SIZE];
+	char         line[HEventQueue::DESCRIBE_SIZE];
 	for (size_t i = 0; i < calls && q.getPlaybackFile(); ++i) {
 		HEvent e;
 		if (q.getNextEvent(e, true)) {

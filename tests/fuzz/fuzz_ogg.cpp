@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (size == 0 || size > (1u << 20)) {
 		return 0;
 	}
-	const int32_t length = static_cast<int32_t>(size);
+	const int32_t        length = static_cast<int32_t>(size);
 	HAudioSampleTemplate sample;
 	if (HOGGLoader::decode(data, length, &sample, 16, 22050)) {
 		free(sample.m_pData);

@@ -30,8 +30,8 @@ static void s_write(const HRegistryEntry* head, char*& buffer, size_t& size) {
 
 static bool s_same(const HRegistryEntry* a, const HRegistryEntry* b) {
 	for (; a && b; a = a->m_pNext, b = b->m_pNext) {
-		if (strcmp(a->m_pName, b->m_pName) != 0 || a->m_iLength != b->m_iLength
-			|| memcmp(a->m_pData, b->m_pData, static_cast<size_t>(a->m_iLength) + 1) != 0) {
+		if (strcmp(a->m_pName, b->m_pName) != 0 || a->m_iLength != b->m_iLength ||
+			memcmp(a->m_pData, b->m_pData, static_cast<size_t>(a->m_iLength) + 1) != 0) {
 			return false;
 		}
 	}
@@ -39,17 +39,17 @@ static bool s_same(const HRegistryEntry* a, const HRegistryEntry* b) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-	int result;
+	int             result;
 	HRegistryEntry* first = s_read(data, size, result);
 	if (result == RR_FAILED) {
-		abort();	// memory input cannot fail to read
+		abort(); // memory input cannot fail to read
 	}
 	for (const HRegistryEntry* e = first; e; e = e->m_pNext) {
 		if (e->m_iLength < 0 || e->m_pData[e->m_iLength] != 0 || strlen(e->m_pName) >= kRegistryNameSize) {
 			abort();
 		}
 	}
-	char* written = nullptr;
+	char*  written = nullptr;
 	size_t writtenSize = 0;
 	s_write(first, written, writtenSize);
 	// A sound file comes back byte for byte.
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (result != RR_OK || !s_same(first, second)) {
 		abort();
 	}
-	char* rewritten = nullptr;
+	char*  rewritten = nullptr;
 	size_t rewrittenSize = 0;
 	s_write(second, rewritten, rewrittenSize);
 	if (rewrittenSize != writtenSize || memcmp(rewritten, written, writtenSize) != 0) {

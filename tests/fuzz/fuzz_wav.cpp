@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (size > (1u << 24)) {
 		return 0;
 	}
-	const int32_t length = static_cast<int32_t>(size);
+	const int32_t        length = static_cast<int32_t>(size);
 	HAudioSampleTemplate sample;
 	if (HWAVLoader::decode(data, length, "fuzz.wav", &sample, 16, 22050)) {
 		HAudioMixerStreamingAudioSource mixer;

@@ -6,8 +6,8 @@
 
 #include "engine/files/ZIPArchive.h"
 
-static const int      s_maxEntries      = 256;
-static const uint32_t s_maxBytesPerEntry = 1 << 18;   // a deflate bomb stops here: time and memory stay bounded
+static const int      s_maxEntries = 256;
+static const uint32_t s_maxBytesPerEntry = 1 << 18; // a deflate bomb stops here: time and memory stay bounded
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if (size == 0) {
@@ -17,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	memcpy(block, data, size);
 	HZipArchive* archive = zipArchiveOpen(block, static_cast<int64_t>(size));
 	if (!archive) {
-		free(block);     // a failed open leaves the block with its owner
+		free(block); // a failed open leaves the block with its owner
 		return 0;
 	}
 	char comment[64];
 	zipGetArchiveComment(archive, comment, sizeof(comment));
 	static uint8_t out[65536];
-	int err = zipGoToFirstEntry(archive);
+	int            err = zipGoToFirstEntry(archive);
 	for (int i = 0; err == ZR_OK && i < s_maxEntries; ++i) {
 		zipEntryInfo info;
 		char         name[1024], extra[32], note[32];

@@ -12,36 +12,36 @@
 
 // Started once per test program; null (with the reason in why) when the
 // start-up failed.
-Zorbin* drawGame( std::string* why = nullptr );
+Zorbin* drawGame(std::string* why = nullptr);
 
 // A level in play, not paused, tutorial done, no pop-ups, the timer full
 // at 30 of 60 s, a board of three colours with the blank at (0, 0), every
 // cell's picture chosen, the whole screen painted and nothing dirty.
-void    drawResetToPlay( Zorbin& game );
+void drawResetToPlay(Zorbin& game);
 // Every cell of the board: types by row, the blank where type 0 is.
-void    drawSetBoard( Zorbin& game, const int ( &types )[ZBBoard::SIZE][ZBBoard::SIZE] );
+void drawSetBoard(Zorbin& game, const int (&types)[ZBBoard::SIZE][ZBBoard::SIZE]);
 // The board's explosion countdown, which also chooses each cell's picture.
-void    drawTick( Zorbin& game, int ms );
+void drawTick(Zorbin& game, int ms);
 
-void    drawPaintFrame( Zorbin& game );     // what is dirty, as the main loop paints it
-void    drawRepaintAll( Zorbin& game );     // the whole screen
-uint16_t drawPixel( Zorbin& game, int x, int y );
+void     drawPaintFrame(Zorbin& game); // what is dirty, as the main loop paints it
+void     drawRepaintAll(Zorbin& game); // the whole screen
+uint16_t drawPixel(Zorbin& game, int x, int y);
 // The screen's pixels inside r, rows packed.
-std::vector<uint16_t> drawCapture( Zorbin& game, const HRect& r );
+std::vector<uint16_t> drawCapture(Zorbin& game, const HRect& r);
 // The rectangles the next frame repaints.
-std::vector<HRect> drawDirty( Zorbin& game );
+std::vector<HRect> drawDirty(Zorbin& game);
 // Every pixel of the screen's r against the picture's own pixels at (sx, sy)
 // on: an opaque picture drawn there unchanged.
-::testing::AssertionResult drawShowsPicture( Zorbin& game, const HRect& r, QVSprite& picture, int sx, int sy );
+::testing::AssertionResult drawShowsPicture(Zorbin& game, const HRect& r, QVSprite& picture, int sx, int sy);
 
 // The picture drawn with its top-left at (x, y): every one of its opaque
 // pixels that lands inside clip is on the screen unchanged.
-::testing::AssertionResult drawShowsSpriteAt( Zorbin& game, QVSprite& sprite, int x, int y, const HRect& clip );
+::testing::AssertionResult drawShowsSpriteAt(Zorbin& game, QVSprite& sprite, int x, int y, const HRect& clip);
 
-HRect   drawCellRect( int x, int y );
+HRect drawCellRect(int x, int y);
 
-#define DRAW_GAME_OR_SKIP( var )                                                                                       \
-    std::string var##Why;                                                                                              \
-    Zorbin*     var##Ptr = drawGame( &var##Why );                                                                      \
-    ASSERT_NE( var##Ptr, nullptr ) << var##Why;                                                                        \
-    Zorbin& var = *var##Ptr
+#define DRAW_GAME_OR_SKIP(var)                                                                                         \
+	std::string var##Why;                                                                                              \
+	Zorbin*     var##Ptr = drawGame(&var##Why);                                                                        \
+	ASSERT_NE(var##Ptr, nullptr) << var##Why;                                                                          \
+	Zorbin& var = *var##Ptr

@@ -15,7 +15,7 @@
 namespace {
 
 std::vector<uint8_t> tinyPng() {
-	return imagefixture::png({1, 1, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, {9, 8, 7}});
+	return imagefixture::png({ 1, 1, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, { 9, 8, 7 } });
 }
 
 std::vector<uint8_t> tinyJpeg() {
@@ -23,7 +23,7 @@ std::vector<uint8_t> tinyJpeg() {
 }
 
 std::vector<uint8_t> tinyTga() {
-	return imagefixture::tga(2, 1, 1, 16, {0xFF, 0x7F});
+	return imagefixture::tga(2, 1, 1, 16, { 0xFF, 0x7F });
 }
 
 // The resource archive as the game mounts it, from memory.
@@ -32,13 +32,13 @@ protected:
 	void SetUp() override {
 		using zipfixture::Member;
 		std::vector<Member> m = {
-			{"title.jpg", tinyJpeg(), true},     {"a.tga.png", tinyPng(), false},
-			{"b.png.jpeg", tinyJpeg(), false},   {"sprite.tga", tinyTga(), false},
-			{"A.TGA", tinyTga(), false},         {"broken.png", tinyJpeg(), false},
-			{"cut.tga", {1, 2, 3}, false},       {"damaged.tga", tinyTga(), false},
+			{ "title.jpg", tinyJpeg(), true },   { "a.tga.png", tinyPng(), false },
+			{ "b.png.jpeg", tinyJpeg(), false }, { "sprite.tga", tinyTga(), false },
+			{ "A.TGA", tinyTga(), false },       { "broken.png", tinyJpeg(), false },
+			{ "cut.tga", { 1, 2, 3 }, false },   { "damaged.tga", tinyTga(), false },
 		};
 		zipfixture::Archive z = zipfixture::build(m);
-		z.bytes[z.dataOffsets.back() + 19] ^= 0x01;    // a pixel byte: the member's CRC-32 disagrees
+		z.bytes[z.dataOffsets.back() + 19] ^= 0x01; // a pixel byte: the member's CRC-32 disagrees
 		std::vector<uint8_t> bytes = z.bytes;
 		ASSERT_TRUE(m_fs.initFromMemory(zipfixture::mallocCopy(bytes), static_cast<int64_t>(bytes.size())));
 	}
@@ -56,15 +56,15 @@ struct PickCase {
 
 TEST_F(ProxyTest, PicksTheLoaderByTheLastMatchingExtension) {
 	const PickCase cases[] = {
-		{"title.jpg", true, IMAGE_FORMAT_32BIT, 8},
-		{"a.tga.png", true, IMAGE_FORMAT_32BIT, 1},     // PNG wins over TGA
-		{"b.png.jpeg", false, 0, 0},                    // PNG wins over JPEG, and it is a JPEG inside
-		{"sprite.tga", true, IMAGE_FORMAT_16BIT, 1},
-		{"A.TGA", false, 0, 0},                         // extensions are case-sensitive
-		{"broken.png", false, 0, 0},
-		{"cut.tga", false, 0, 0},
-		{"damaged.tga", false, 0, 0},                   // whole and decodable, but not what was stored
-		{"missing.png", false, 0, 0},
+		{ "title.jpg", true, IMAGE_FORMAT_32BIT, 8 },
+		{ "a.tga.png", true, IMAGE_FORMAT_32BIT, 1 }, // PNG wins over TGA
+		{ "b.png.jpeg", false, 0, 0 },                // PNG wins over JPEG, and it is a JPEG inside
+		{ "sprite.tga", true, IMAGE_FORMAT_16BIT, 1 },
+		{ "A.TGA", false, 0, 0 }, // extensions are case-sensitive
+		{ "broken.png", false, 0, 0 },
+		{ "cut.tga", false, 0, 0 },
+		{ "damaged.tga", false, 0, 0 }, // whole and decodable, but not what was stored
+		{ "missing.png", false, 0, 0 },
 	};
 	for (const PickCase& c : cases) {
 		HImageLoaderProxy proxy;
@@ -89,7 +89,7 @@ TEST_F(ProxyTest, PicksTheLoaderByTheLastMatchingExtension) {
 TEST_F(ProxyTest, LoadingAgainReplacesTheImage) {
 	HImageLoaderProxy proxy;
 	ASSERT_TRUE(proxy.load(&m_fs, "title.jpg"));
-	ASSERT_TRUE(proxy.load(&m_fs, "sprite.tga"));     // the first image is freed, not leaked
+	ASSERT_TRUE(proxy.load(&m_fs, "sprite.tga")); // the first image is freed, not leaked
 	EXPECT_EQ(IMAGE_FORMAT_16BIT, proxy.getImage()->getFormat());
 	EXPECT_FALSE(proxy.load(&m_fs, "missing.tga"));
 	EXPECT_EQ(nullptr, proxy.getImage());
@@ -101,7 +101,7 @@ class ShortFile : public HFile {
 public:
 	int32_t read(void* buffer, int32_t length) override {
 		std::vector<uint8_t> png = tinyPng();
-		int32_t n = length < static_cast<int32_t>(png.size()) ? length : static_cast<int32_t>(png.size());
+		int32_t              n = length < static_cast<int32_t>(png.size()) ? length : static_cast<int32_t>(png.size());
 		memcpy(buffer, png.data(), static_cast<size_t>(n));
 		return n > 0 ? n - 1 : 0;
 	}
@@ -118,10 +118,10 @@ public:
 	int     closes = 0;
 
 protected:
-	void    m_closeFile(HFile*) override { ++closes; }
+	void m_closeFile(HFile*) override { ++closes; }
 
 private:
-	HFile*  m_open(size_t size) {
+	HFile* m_open(size_t size) {
 		m_file.setOwner(this);
 		m_file.setSize(static_cast<int32_t>(size));
 		return &m_file;
@@ -130,7 +130,7 @@ private:
 };
 
 TEST(ImageLoaderFileTest, ShortReadOrWriteFailsAndClosesTheFile) {
-	ShortFileSystem fs;
+	ShortFileSystem   fs;
 	HImageLoaderProxy proxy;
 	EXPECT_FALSE(proxy.load(&fs, "short.png"));
 	EXPECT_EQ(1, fs.closes);
@@ -161,4 +161,4 @@ TEST(ImageLoaderFileTest, WrittenTgaLoadsBackFromADirectory) {
 	rmdir(dir);
 }
 
-}  // namespace
+} // namespace

@@ -12,25 +12,25 @@ namespace {
 struct SizeCase {
 	int64_t width, height;
 	int     format;
-	int64_t bytes;      // -1: refused
+	int64_t bytes; // -1: refused
 };
 
 TEST(ImageTest, ByteSizesAreCheckedIn64Bits) {
 	const SizeCase cases[] = {
-		{3, 2, IMAGE_FORMAT_16BIT, 12},
-		{3, 2, IMAGE_FORMAT_32BIT, 24},
-		{3, 2, IMAGE_FORMAT_8BIT, 6},
-		{3, 2, 7, -1},
-		{0, 5, IMAGE_FORMAT_32BIT, -1},
-		{5, -1, IMAGE_FORMAT_32BIT, -1},
-		{65500, 65500, IMAGE_FORMAT_32BIT, -1},          // wraps a 32-bit product
-		{32767, 32767, IMAGE_FORMAT_32BIT, -1},          // above what a 32-bit size holds
-		{32767, 32767, IMAGE_FORMAT_16BIT, INT64_C(32767) * 32767 * 2},
-		{INT64_C(1) << 31, 1, IMAGE_FORMAT_8BIT, -1},
+		{ 3, 2, IMAGE_FORMAT_16BIT, 12 },
+		{ 3, 2, IMAGE_FORMAT_32BIT, 24 },
+		{ 3, 2, IMAGE_FORMAT_8BIT, 6 },
+		{ 3, 2, 7, -1 },
+		{ 0, 5, IMAGE_FORMAT_32BIT, -1 },
+		{ 5, -1, IMAGE_FORMAT_32BIT, -1 },
+		{ 65500, 65500, IMAGE_FORMAT_32BIT, -1 }, // wraps a 32-bit product
+		{ 32767, 32767, IMAGE_FORMAT_32BIT, -1 }, // above what a 32-bit size holds
+		{ 32767, 32767, IMAGE_FORMAT_16BIT, INT64_C(32767) * 32767 * 2 },
+		{ INT64_C(1) << 31, 1, IMAGE_FORMAT_8BIT, -1 },
 	};
 	for (const SizeCase& c : cases) {
 		EXPECT_EQ(c.bytes, HImage::computeByteSize(c.width, c.height, c.format))
-		    << c.width << "x" << c.height << " format " << c.format;
+				<< c.width << "x" << c.height << " format " << c.format;
 	}
 }
 
@@ -127,7 +127,7 @@ TEST(ImageTest, CopySubImageAndRelease) {
 	EXPECT_EQ(0, src->getWidth());
 	EXPECT_EQ(0, src->getHeight());
 	EXPECT_EQ(0, src->getFormat());
-	src->flipVertical();     // nothing left to touch
+	src->flipVertical(); // nothing left to touch
 }
 
 TEST(ImageTest, HalveIntoAveragesBoxesAndRepeatsTheLastColumn) {
@@ -153,12 +153,12 @@ TEST(ImageTest, HalveIntoAveragesBoxesAndRepeatsTheLastColumn) {
 TEST(ImageTest, ApplyRampsSwapsRedAndBlueThroughTheRamps) {
 	std::vector<uint16_t> table(768);
 	for (int i = 0; i < 256; ++i) {
-		table[i]       = static_cast<uint16_t>((255 - i) << 8);   // ramp 0 inverts
-		table[256 + i] = static_cast<uint16_t>(i << 8 | 0xFF);    // ramp 1 keeps, low byte ignored
-		table[512 + i] = static_cast<uint16_t>(i / 2 << 8);       // ramp 2 halves
+		table[i] = static_cast<uint16_t>((255 - i) << 8);      // ramp 0 inverts
+		table[256 + i] = static_cast<uint16_t>(i << 8 | 0xFF); // ramp 1 keeps, low byte ignored
+		table[512 + i] = static_cast<uint16_t>(i / 2 << 8);    // ramp 2 halves
 	}
 	HImage image(1, 1, IMAGE_FORMAT_32BIT);
-	image.setPixel32(0, 0, 0x7F102030u);     // alpha 7F, red 10, green 20, blue 30
+	image.setPixel32(0, 0, 0x7F102030u); // alpha 7F, red 10, green 20, blue 30
 	image.applyRamps(table.data());
 	EXPECT_EQ(0x7FCF2008u, image.getPixel32(0, 0));
 }
@@ -186,7 +186,8 @@ TEST(ImageTest, ConvertFormatsOnlyAlerts) {
 	HImage image(1, 1, IMAGE_FORMAT_8BIT);
 	testing::internal::CaptureStdout();
 	image.convertFormats();
-	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("HImage::convertFormats - Not implemented"));
+	EXPECT_NE(std::string::npos,
+			  testing::internal::GetCapturedStdout().find("HImage::convertFormats - Not implemented"));
 }
 
-}  // namespace
+} // namespace

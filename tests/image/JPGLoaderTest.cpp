@@ -49,7 +49,7 @@ TEST(JPGLoaderTest, RgbDecodesWithinTolerance) {
 		for (int x = 0; x < s_w; ++x) {
 			uint8_t p[4];
 			image->getPixelRGBA(x, y, p);
-			worst = std::max({worst, abs(p[0] - x * 8), abs(p[1] - y * 10), abs(p[2] - 128)});
+			worst = std::max({ worst, abs(p[0] - x * 8), abs(p[1] - y * 10), abs(p[2] - 128) });
 			ASSERT_EQ(255, p[3]);
 		}
 	}
@@ -59,7 +59,7 @@ TEST(JPGLoaderTest, RgbDecodesWithinTolerance) {
 
 TEST(JPGLoaderTest, GreyscaleComesOutAsRgb) {
 	std::vector<uint8_t> grey(s_w * s_h, 90);
-	HJPGLoader loader;
+	HJPGLoader           loader;
 	ASSERT_TRUE(loadJpeg(loader, imagefixture::jpeg(s_w, s_h, 1, JCS_GRAYSCALE, grey)));
 	uint8_t p[4];
 	loader.getImage()->getPixelRGBA(5, 5, p);
@@ -71,14 +71,14 @@ TEST(JPGLoaderTest, GreyscaleComesOutAsRgb) {
 
 TEST(JPGLoaderTest, CmykIsRefused) {
 	std::vector<uint8_t> cmyk(s_w * s_h * 4, 60);
-	HJPGLoader loader;
+	HJPGLoader           loader;
 	EXPECT_FALSE(loadJpeg(loader, imagefixture::jpeg(s_w, s_h, 4, JCS_CMYK, cmyk)));
 	EXPECT_EQ(nullptr, loader.getImage());
 }
 
 TEST(JPGLoaderTest, CutMidScanDecodesUpToTheCut) {
 	std::vector<uint8_t> file = imagefixture::jpeg(s_w, s_h, 3, JCS_RGB, gradient(3));
-	size_t sos = findMarker(file, 0xDA);
+	size_t               sos = findMarker(file, 0xDA);
 	ASSERT_NE(0u, sos);
 	file.resize(sos + (file.size() - sos) / 2);
 	HJPGLoader loader;
@@ -92,7 +92,7 @@ TEST(JPGLoaderTest, CutMidScanDecodesUpToTheCut) {
 TEST(JPGLoaderTest, GarbageAndEmptyFailCleanly) {
 	HJPGLoader loader;
 	EXPECT_FALSE(loadJpeg(loader, std::vector<uint8_t>(100, 0x5A)));
-	EXPECT_FALSE(loadJpeg(loader, {0xFF, 0xD8}));
+	EXPECT_FALSE(loadJpeg(loader, { 0xFF, 0xD8 }));
 	EXPECT_FALSE(loader.loadFromMemory(nullptr, 0, "none.jpg"));
 	EXPECT_EQ(nullptr, loader.getImage());
 }
@@ -102,11 +102,13 @@ TEST(JPGLoaderTest, HugeHeaderFailsBeforeDecoding) {
 	// SOF0: FF C0, length (2), precision (1), height (2), width (2).
 	size_t sof = findMarker(file, 0xC0);
 	ASSERT_NE(0u, sof);
-	file[sof + 5] = 0xFF; file[sof + 6] = 0xDC;    // 65500 rows
-	file[sof + 7] = 0xFF; file[sof + 8] = 0xDC;    // 65500 columns
+	file[sof + 5] = 0xFF;
+	file[sof + 6] = 0xDC; // 65500 rows
+	file[sof + 7] = 0xFF;
+	file[sof + 8] = 0xDC; // 65500 columns
 	HJPGLoader loader;
 	EXPECT_FALSE(loadJpeg(loader, file));
 	EXPECT_EQ(nullptr, loader.getImage());
 }
 
-}  // namespace
+} // namespace

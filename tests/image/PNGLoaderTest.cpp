@@ -19,9 +19,9 @@ namespace {
 
 // Loads through the PNG loader and returns the console output (alerts).
 bool loadPng(HPNGLoader& loader, const std::vector<uint8_t>& file, std::string* console = nullptr) {
-	std::vector<uint8_t> exact(file);      // exact-size heap copy for the sanitizer
+	std::vector<uint8_t> exact(file); // exact-size heap copy for the sanitizer
 	testing::internal::CaptureStdout();
-	bool ok = loader.loadFromMemory(exact.data(), exact.size(), "p.png");
+	bool        ok = loader.loadFromMemory(exact.data(), exact.size(), "p.png");
 	std::string out = testing::internal::GetCapturedStdout();
 	if (console) {
 		*console = out;
@@ -59,7 +59,7 @@ void expectRgbPicture(const HImage* image, int width, int height) {
 
 TEST(PNGLoaderTest, RgbBecomesBgraWithOpaqueAlpha) {
 	HPNGLoader loader;
-	ASSERT_TRUE(loadPng(loader, imagefixture::png({5, 3, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgbRows(5, 3)})));
+	ASSERT_TRUE(loadPng(loader, imagefixture::png({ 5, 3, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgbRows(5, 3) })));
 	EXPECT_EQ(IMAGE_FORMAT_32BIT, loader.getImage()->getFormat());
 	expectRgbPicture(loader.getImage(), 5, 3);
 	loader.unload();
@@ -67,32 +67,38 @@ TEST(PNGLoaderTest, RgbBecomesBgraWithOpaqueAlpha) {
 
 TEST(PNGLoaderTest, InterlacedDecodesLikePlain) {
 	HPNGLoader loader;
-	ASSERT_TRUE(loadPng(loader, imagefixture::png({13, 9, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7, rgbRows(13, 9)})));
+	ASSERT_TRUE(
+			loadPng(loader, imagefixture::png({ 13, 9, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7, rgbRows(13, 9) })));
 	expectRgbPicture(loader.getImage(), 13, 9);
 	loader.unload();
 }
 
 TEST(PNGLoaderTest, RgbaKeepsAlpha) {
-	std::vector<uint8_t> rows = {1, 2, 3, 4, 5, 6, 7, 0};
-	HPNGLoader loader;
-	ASSERT_TRUE(loadPng(loader, imagefixture::png({2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, rows})));
+	std::vector<uint8_t> rows = { 1, 2, 3, 4, 5, 6, 7, 0 };
+	HPNGLoader           loader;
+	ASSERT_TRUE(loadPng(loader, imagefixture::png({ 2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, rows })));
 	EXPECT_EQ(0, memcmp("\x03\x02\x01\x04\x07\x06\x05\x00", loader.getImage()->getPixels(), 8));
 	loader.unload();
 }
 
 TEST(PNGLoaderTest, PaletteMapsIndicesAndOutOfRangeIsOpaqueBlack) {
-	PngSpec spec{4, 1, PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, {0, 1, 2, 1}, {255, 0, 255, 10, 20, 30, 40, 50, 60}};
+	PngSpec spec{
+		4, 1, PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, { 0, 1, 2, 1 }, { 255, 0, 255, 10, 20, 30, 40, 50, 60 }
+	};
 	HPNGLoader loader;
 	ASSERT_TRUE(loadPng(loader, imagefixture::png(spec)));
-	EXPECT_EQ(0, memcmp("\xFF\x00\xFF\xFF\x1E\x14\x0A\xFF\x3C\x32\x28\xFF\x1E\x14\x0A\xFF",
-	                    loader.getImage()->getPixels(), 16));
+	EXPECT_EQ(0,
+			  memcmp("\xFF\x00\xFF\xFF\x1E\x14\x0A\xFF\x3C\x32\x28\xFF\x1E\x14\x0A\xFF", loader.getImage()->getPixels(),
+					 16));
 	loader.unload();
 
-	spec.rows = {1, 7, 200, 0};
+	spec.rows = { 1, 7, 200, 0 };
 	std::string console;
 	ASSERT_TRUE(loadPng(loader, imagefixture::png(spec), &console)) << console;
-	EXPECT_EQ(0, memcmp("\x1E\x14\x0A\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\x00\xFF\xFF",
-	                    loader.getImage()->getPixels(), 16)) << console;
+	EXPECT_EQ(0,
+			  memcmp("\x1E\x14\x0A\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\x00\xFF\xFF", loader.getImage()->getPixels(),
+					 16))
+			<< console;
 	loader.unload();
 }
 
@@ -103,10 +109,10 @@ struct RefusedCase {
 
 TEST(PNGLoaderTest, RefusesOtherTypesAndDepths) {
 	const RefusedCase cases[] = {
-		{"grey", {2, 2, PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, {1, 2, 3, 4}}},
-		{"grey with alpha", {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, {1, 2}}},
-		{"16-bit RGB", {1, 1, PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE, {1, 2, 3, 4, 5, 6}}},
-		{"4-bit palette", {2, 1, PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE, {0x01}, {1, 2, 3, 4, 5, 6}}},
+		{ "grey", { 2, 2, PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, { 1, 2, 3, 4 } } },
+		{ "grey with alpha", { 1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, { 1, 2 } } },
+		{ "16-bit RGB", { 1, 1, PNG_COLOR_TYPE_RGB, 16, PNG_INTERLACE_NONE, { 1, 2, 3, 4, 5, 6 } } },
+		{ "4-bit palette", { 2, 1, PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE, { 0x01 }, { 1, 2, 3, 4, 5, 6 } } },
 	};
 	for (const RefusedCase& c : cases) {
 		std::vector<uint8_t> file = imagefixture::png(c.spec);
@@ -118,8 +124,8 @@ TEST(PNGLoaderTest, RefusesOtherTypesAndDepths) {
 }
 
 TEST(PNGLoaderTest, ShortOrDamagedFilesFail) {
-	std::vector<uint8_t> good = imagefixture::png({5, 3, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgbRows(5, 3)});
-	HPNGLoader loader;
+	std::vector<uint8_t> good = imagefixture::png({ 5, 3, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgbRows(5, 3) });
+	HPNGLoader           loader;
 
 	std::vector<uint8_t> seven(good.begin(), good.begin() + 7);
 	EXPECT_FALSE(loadPng(loader, seven));
@@ -141,12 +147,12 @@ TEST(PNGLoaderTest, ShortOrDamagedFilesFail) {
 }
 
 TEST(PNGLoaderTest, DamagedAncillaryChunkIsAWarningAndTheLoadGoesOn) {
-	std::vector<uint8_t> good = imagefixture::png({3, 2, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgbRows(3, 2)});
+	std::vector<uint8_t> good = imagefixture::png({ 3, 2, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgbRows(3, 2) });
 	// A tEXt chunk after IHDR (which ends at byte 33) with a wrong CRC.
-	const uint8_t text[] = {0, 0, 0, 4, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 0xDE, 0xAD, 0xBE, 0xEF};
+	const uint8_t        text[] = { 0, 0, 0, 4, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 0xDE, 0xAD, 0xBE, 0xEF };
 	std::vector<uint8_t> file(good);
 	file.insert(file.begin() + 33, text, text + sizeof(text));
-	HPNGLoader loader;
+	HPNGLoader  loader;
 	std::string console;
 	ASSERT_TRUE(loadPng(loader, file, &console));
 	EXPECT_NE(std::string::npos, console.find("lpng122 encountered warning '")) << console;
@@ -159,15 +165,15 @@ TEST(PNGLoaderTest, AncillaryChunkClaimingGigabytesIsSkippedUnbuffered) {
 	// 1.9 GB. libpng only warns about such a length and would then buffer
 	// (and clear) the whole chunk; the loader has it skipped instead. The
 	// load runs in a child so that its peak memory can be read on its own.
-	std::vector<uint8_t> good = imagefixture::png({4, 2, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgbRows(4, 2)});
+	std::vector<uint8_t> good = imagefixture::png({ 4, 2, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, rgbRows(4, 2) });
 	std::vector<uint8_t> file(good.begin(), good.begin() + 33);
-	const uint8_t chunk[] = {'t', 'I', 'M', 'E', 'z', 'T', 'X', 't', 0x60, 0x82, 0x00};
+	const uint8_t        chunk[] = { 't', 'I', 'M', 'E', 'z', 'T', 'X', 't', 0x60, 0x82, 0x00 };
 	file.insert(file.end(), chunk, chunk + sizeof(chunk));
 	ChildResult r = runInChild([&] {
 		struct rusage before, after;
 		getrusage(RUSAGE_SELF, &before);
 		HPNGLoader loader;
-		bool loaded = loader.loadFromMemory(file.data(), file.size(), "z.png");
+		bool       loaded = loader.loadFromMemory(file.data(), file.size(), "z.png");
 		getrusage(RUSAGE_SELF, &after);
 		long grownKb = after.ru_maxrss - before.ru_maxrss;
 		printf("\nloaded %d, peak grew by %ld kB\n", loaded ? 1 : 0, grownKb);
@@ -179,16 +185,21 @@ TEST(PNGLoaderTest, AncillaryChunkClaimingGigabytesIsSkippedUnbuffered) {
 
 TEST(PNGLoaderTest, SizeLimitsApplyBeforeDecoding) {
 	// A header of 40000 x 1 is past the loader's width limit.
-	std::vector<uint8_t> file = imagefixture::png({1, 1, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, {1, 2, 3}});
+	std::vector<uint8_t> file = imagefixture::png({ 1, 1, PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, { 1, 2, 3 } });
 	std::vector<uint8_t> wide(file);
-	wide[16] = 0; wide[17] = 0; wide[18] = 0x9C; wide[19] = 0x40;
+	wide[16] = 0;
+	wide[17] = 0;
+	wide[18] = 0x9C;
+	wide[19] = 0x40;
 	uint32_t crc = static_cast<uint32_t>(crc32(0, wide.data() + 12, 17));
-	wide[29] = static_cast<uint8_t>(crc >> 24); wide[30] = static_cast<uint8_t>(crc >> 16);
-	wide[31] = static_cast<uint8_t>(crc >> 8);  wide[32] = static_cast<uint8_t>(crc);
-	HPNGLoader loader;
+	wide[29] = static_cast<uint8_t>(crc >> 24);
+	wide[30] = static_cast<uint8_t>(crc >> 16);
+	wide[31] = static_cast<uint8_t>(crc >> 8);
+	wide[32] = static_cast<uint8_t>(crc);
+	HPNGLoader  loader;
 	std::string console;
 	EXPECT_FALSE(loadPng(loader, wide, &console));
 	EXPECT_NE(std::string::npos, console.find("fatal error")) << console;
 }
 
-}  // namespace
+} // namespace

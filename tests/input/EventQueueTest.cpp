@@ -65,18 +65,18 @@ public:
 	explicit NoisySource(HEvent e) : m_event(e) {}
 	void poll(HEventQueue* queue) override {
 		++polls;
-		m_event.x = polls;   // a new position each time, so no move is a repeat
+		m_event.x = polls; // a new position each time, so no move is a repeat
 		queue->postEvent(m_event);
 	}
 	int    polls = 0;
 	HEvent m_event;
 };
 
-}  // namespace
+} // namespace
 
 TEST(EventQueueRing, Holds127AndAFullRingLosesTheNewest) {
-	FakeClock clock(500);
-	MemoryFile journal;
+	FakeClock   clock(500);
+	MemoryFile  journal;
 	HEventQueue q;
 	q.setJournalFile(&journal);
 	for (int i = 0; i < HEventQueue::RING_SIZE - 1; ++i) {
@@ -84,7 +84,7 @@ TEST(EventQueueRing, Holds127AndAFullRingLosesTheNewest) {
 	}
 	EXPECT_FALSE(q.postEvent(s_event(ET_KEYDOWN, 999, 0, KC_B)));
 	EXPECT_EQ(journal.records(), size_t(127));
-	EXPECT_EQ(journal.flushes, 127);   // flushed after every record
+	EXPECT_EQ(journal.flushes, 127); // flushed after every record
 
 	HEvent e;
 	ASSERT_TRUE(q.getNextEvent(e, false));
@@ -105,7 +105,7 @@ TEST(EventQueueRing, Holds127AndAFullRingLosesTheNewest) {
 TEST(EventQueuePost, RepeatsAreNotStored) {
 	struct Post {
 		int32_t  type, x, y;
-		uint32_t advanceMs;   // clock moved on before the post
+		uint32_t advanceMs; // clock moved on before the post
 	};
 	struct Case {
 		const char*       name;
@@ -113,17 +113,21 @@ TEST(EventQueuePost, RepeatsAreNotStored) {
 		size_t            stored;
 	};
 	const Case cases[] = {
-		{"same position twice", {{ET_MOUSEMOVE, 10, 20, 0}, {ET_MOUSEMOVE, 10, 20, 5}}, 1},
-		{"away and back", {{ET_MOUSEMOVE, 10, 20, 0}, {ET_MOUSEMOVE, 11, 20, 0}, {ET_MOUSEMOVE, 10, 20, 0}}, 3},
-		{"first move to the origin", {{ET_MOUSEMOVE, 0, 0, 0}}, 0},
-		{"a key between moves does not reset", {{ET_MOUSEMOVE, 3, 3, 0}, {ET_KEYDOWN, 9, 9, 0}, {ET_MOUSEMOVE, 3, 3, 0}}, 2},
-		{"two time stamps in one millisecond", {{ET_TIMESTAMP, 0, 0, 0}, {ET_TIMESTAMP, 0, 0, 0}}, 1},
-		{"time stamps a millisecond apart", {{ET_TIMESTAMP, 0, 0, 0}, {ET_TIMESTAMP, 0, 0, 1}}, 2},
-		{"other events repeat freely", {{ET_PAINT, 0, 0, 0}, {ET_PAINT, 0, 0, 0}}, 2},
+		{ "same position twice", { { ET_MOUSEMOVE, 10, 20, 0 }, { ET_MOUSEMOVE, 10, 20, 5 } }, 1 },
+		{ "away and back",
+		  { { ET_MOUSEMOVE, 10, 20, 0 }, { ET_MOUSEMOVE, 11, 20, 0 }, { ET_MOUSEMOVE, 10, 20, 0 } },
+		  3 },
+		{ "first move to the origin", { { ET_MOUSEMOVE, 0, 0, 0 } }, 0 },
+		{ "a key between moves does not reset",
+		  { { ET_MOUSEMOVE, 3, 3, 0 }, { ET_KEYDOWN, 9, 9, 0 }, { ET_MOUSEMOVE, 3, 3, 0 } },
+		  2 },
+		{ "two time stamps in one millisecond", { { ET_TIMESTAMP, 0, 0, 0 }, { ET_TIMESTAMP, 0, 0, 0 } }, 1 },
+		{ "time stamps a millisecond apart", { { ET_TIMESTAMP, 0, 0, 0 }, { ET_TIMESTAMP, 0, 0, 1 } }, 2 },
+		{ "other events repeat freely", { { ET_PAINT, 0, 0, 0 }, { ET_PAINT, 0, 0, 0 } }, 2 },
 	};
 	for (const Case& c : cases) {
-		FakeClock clock(100);
-		MemoryFile journal;
+		FakeClock   clock(100);
+		MemoryFile  journal;
 		HEventQueue q;
 		q.setJournalFile(&journal);
 		for (const Post& p : c.posts) {
@@ -135,14 +139,14 @@ TEST(EventQueuePost, RepeatsAreNotStored) {
 }
 
 TEST(EventQueuePost, TheQueueStampsTheTime) {
-	FakeClock clock(4242);
-	MemoryFile journal;
+	FakeClock   clock(4242);
+	MemoryFile  journal;
 	HEventQueue q;
 	q.setJournalFile(&journal);
 	HEvent e = s_event(ET_KEYDOWN, 5, 7, KC_SPACE, ' ');
 	e.time = KyTime(999, 7);
 	ASSERT_TRUE(q.postEvent(e));
-	EXPECT_EQ(e.time.getLow(), 999u);   // the poster's record is not changed
+	EXPECT_EQ(e.time.getLow(), 999u); // the poster's record is not changed
 	HEvent parsed;
 	parsed.fromRecord(journal.bytes.data());
 	EXPECT_EQ(parsed.time.getTime64(), 4242u);
@@ -153,9 +157,9 @@ TEST(EventQueuePost, TheQueueStampsTheTime) {
 }
 
 TEST(EventQueueIdle, AlternatesNothingWithOneTimeStampPerMillisecond) {
-	FakeClock clock(100);
+	FakeClock   clock(100);
 	HEventQueue q;
-	HEvent e;
+	HEvent      e;
 	// The last event was taken long ago and the caller has work: no sleep.
 	EXPECT_FALSE(q.getNextEvent(e, false));
 	EXPECT_EQ(e.type, ET_NONE);
@@ -166,7 +170,7 @@ TEST(EventQueueIdle, AlternatesNothingWithOneTimeStampPerMillisecond) {
 
 	// Nothing has passed since that time stamp was taken: sleep 1 ms first.
 	EXPECT_FALSE(q.getNextEvent(e, false));
-	EXPECT_EQ(clock.sleeps(), std::vector<uint32_t>{1});
+	EXPECT_EQ(clock.sleeps(), std::vector<uint32_t>{ 1 });
 	ASSERT_TRUE(q.getNextEvent(e, false));
 	EXPECT_EQ(e.time.getTime64(), 101u);
 
@@ -180,9 +184,9 @@ TEST(EventQueueIdle, AlternatesNothingWithOneTimeStampPerMillisecond) {
 }
 
 TEST(EventQueueIdle, SourcesArePolledOnlyWhenTheRingIsEmpty) {
-	FakeClock clock(10);
-	ScriptedSource src(clock, {{0, s_event(ET_KEYDOWN, 1, 1, KC_A)}, {0, s_event(ET_KEYUP, 1, 1, KC_A)}});
-	HEventQueue q;
+	FakeClock      clock(10);
+	ScriptedSource src(clock, { { 0, s_event(ET_KEYDOWN, 1, 1, KC_A) }, { 0, s_event(ET_KEYUP, 1, 1, KC_A) } });
+	HEventQueue    q;
 	q.addEventSource(&src);
 	HEvent e;
 	ASSERT_TRUE(q.getNextEvent(e, true));
@@ -195,15 +199,15 @@ TEST(EventQueueIdle, SourcesArePolledOnlyWhenTheRingIsEmpty) {
 	EXPECT_EQ(src.polls, 2);
 
 	q.removeEventSource(&src);
-	ASSERT_TRUE(q.getNextEvent(e, true));   // the time stamp
+	ASSERT_TRUE(q.getNextEvent(e, true)); // the time stamp
 	EXPECT_FALSE(q.getNextEvent(e, true));
 	EXPECT_EQ(src.polls, 2);
 }
 
 TEST(EventQueuePeek, ShowsTheOldestWithoutTakingIt) {
-	FakeClock clock(20);
+	FakeClock   clock(20);
 	HEventQueue q;
-	HEvent e = s_event(ET_PAINT);
+	HEvent      e = s_event(ET_PAINT);
 	EXPECT_FALSE(q.peekEvent(e));
 	EXPECT_EQ(e.type, ET_NONE);
 	q.postEvent(s_event(ET_KEYDOWN, 1, 2, KC_A));
@@ -219,9 +223,9 @@ TEST(EventQueuePeek, ShowsTheOldestWithoutTakingIt) {
 }
 
 TEST(EventQueueMouse, LastPositionFollowsMovesAndTheLeftButton) {
-	FakeClock clock(1);
+	FakeClock   clock(1);
 	HEventQueue q;
-	HEvent e;
+	HEvent      e;
 	q.postEvent(s_event(ET_MOUSEMOVE, 30, 40));
 	q.postEvent(s_event(ET_KEYDOWN, 7, 8, KC_RBUTTON));
 	q.postEvent(s_event(ET_KEYDOWN, 9, 10, KC_A));
@@ -237,21 +241,21 @@ TEST(EventQueueMouse, LastPositionFollowsMovesAndTheLeftButton) {
 }
 
 TEST(EventQueuePlayback, RecordsReplaceLiveInputUntilTheFileEnds) {
-	FakeClock clock(70000);
-	MemoryFile demo(s_records({s_recorded(ET_KEYDOWN, 11, 3, 4), s_recorded(ET_MOUSEMOVE, 12, 5, 6),
-	                           s_recorded(ET_ACTIVATE, 13)}));
+	FakeClock   clock(70000);
+	MemoryFile  demo(s_records(
+			 { s_recorded(ET_KEYDOWN, 11, 3, 4), s_recorded(ET_MOUSEMOVE, 12, 5, 6), s_recorded(ET_ACTIVATE, 13) }));
 	NoisySource live(s_event(ET_KEYDOWN, 0, 0, KC_Z));
-	MemoryFile journal;
+	MemoryFile  journal;
 	HEventQueue q;
 	q.addEventSource(&live);
 	q.setJournalFile(&journal);
 	q.setPlaybackFile(&demo);
-	HEvent e;
-	const int32_t types[] = {ET_KEYDOWN, ET_MOUSEMOVE, ET_ACTIVATE};
+	HEvent        e;
+	const int32_t types[] = { ET_KEYDOWN, ET_MOUSEMOVE, ET_ACTIVATE };
 	for (int i = 0; i < 3; ++i) {
 		ASSERT_TRUE(q.getNextEvent(e, true)) << i;
 		EXPECT_EQ(e.type, types[i]);
-		EXPECT_EQ(e.time.getTime64(), uint64_t(11 + i));   // the recorded time, not the live one
+		EXPECT_EQ(e.time.getTime64(), uint64_t(11 + i)); // the recorded time, not the live one
 	}
 	// The window stayed alive (the source was polled), its keys were dropped,
 	// and the records played back were not journalled.
@@ -262,7 +266,7 @@ TEST(EventQueuePlayback, RecordsReplaceLiveInputUntilTheFileEnds) {
 		j.fromRecord(journal.bytes.data() + i * HEvent::RECORD_SIZE);
 		EXPECT_EQ(j.key, KC_Z);
 	}
-	EXPECT_EQ(q.getLastMouseX(), 5);   // the cursor follows the demo
+	EXPECT_EQ(q.getLastMouseX(), 5); // the cursor follows the demo
 	EXPECT_FALSE(demo.closed);
 
 	// At the end the file is closed and detached, and live input takes over.
@@ -275,10 +279,10 @@ TEST(EventQueuePlayback, RecordsReplaceLiveInputUntilTheFileEnds) {
 }
 
 TEST(EventQueuePlayback, ALiveQuitIsDelivered) {
-	FakeClock clock(100);
-	MemoryFile demo(s_records({s_recorded(ET_KEYDOWN, 1), s_recorded(ET_KEYUP, 2)}));
-	ScriptedSource live(clock, {{0, s_event(ET_MOUSEMOVE, 4, 4)}, {0, s_event(ET_QUIT)}});
-	HEventQueue q;
+	FakeClock      clock(100);
+	MemoryFile     demo(s_records({ s_recorded(ET_KEYDOWN, 1), s_recorded(ET_KEYUP, 2) }));
+	ScriptedSource live(clock, { { 0, s_event(ET_MOUSEMOVE, 4, 4) }, { 0, s_event(ET_QUIT) } });
+	HEventQueue    q;
 	q.addEventSource(&live);
 	q.setPlaybackFile(&demo);
 	HEvent e;
@@ -287,12 +291,12 @@ TEST(EventQueuePlayback, ALiveQuitIsDelivered) {
 	EXPECT_EQ(e.time.getTime64(), 100u);
 	ASSERT_TRUE(q.getNextEvent(e, true));
 	EXPECT_EQ(e.type, ET_KEYDOWN);
-	EXPECT_EQ(q.getLastMouseX(), 0);   // the live move was dropped, not taken
+	EXPECT_EQ(q.getLastMouseX(), 0); // the live move was dropped, not taken
 }
 
 TEST(EventQueuePlayback, ATimeStampIsPrecededByNothing) {
-	FakeClock clock(100);
-	MemoryFile demo(s_records({s_recorded(ET_KEYDOWN, 1), s_recorded(ET_TIMESTAMP, 2), s_recorded(ET_TIMESTAMP, 3)}));
+	FakeClock  clock(100);
+	MemoryFile demo(s_records({ s_recorded(ET_KEYDOWN, 1), s_recorded(ET_TIMESTAMP, 2), s_recorded(ET_TIMESTAMP, 3) }));
 	HEventQueue q;
 	q.setPlaybackFile(&demo);
 	HEvent e;
@@ -306,7 +310,7 @@ TEST(EventQueuePlayback, ATimeStampIsPrecededByNothing) {
 	EXPECT_FALSE(q.getNextEvent(e, true));
 	ASSERT_TRUE(q.getNextEvent(e, true));
 	EXPECT_EQ(e.time.getTime64(), 3u);
-	EXPECT_TRUE(clock.sleeps().empty());   // playback never waits
+	EXPECT_TRUE(clock.sleeps().empty()); // playback never waits
 }
 
 TEST(EventQueuePlayback, DamagedFilesEndInLiveInput) {
@@ -315,16 +319,16 @@ TEST(EventQueuePlayback, DamagedFilesEndInLiveInput) {
 		std::vector<uint8_t> bytes;
 		int                  recordsBeforeLive;
 	};
-	std::vector<uint8_t> truncated = s_records({s_recorded(ET_KEYDOWN, 1), s_recorded(ET_KEYUP, 2)});
+	std::vector<uint8_t> truncated = s_records({ s_recorded(ET_KEYDOWN, 1), s_recorded(ET_KEYUP, 2) });
 	truncated.resize(50);
 	const Case cases[] = {
-		{"empty", {}, 0},
-		{"50 bytes", truncated, 1},
-		{"43 bytes", std::vector<uint8_t>(43, 0xFF), 0},
+		{ "empty", {}, 0 },
+		{ "50 bytes", truncated, 1 },
+		{ "43 bytes", std::vector<uint8_t>(43, 0xFF), 0 },
 	};
 	for (const Case& c : cases) {
-		FakeClock clock(500);
-		MemoryFile demo(c.bytes);
+		FakeClock   clock(500);
+		MemoryFile  demo(c.bytes);
 		HEventQueue q;
 		q.setPlaybackFile(&demo);
 		HEvent e;
@@ -342,10 +346,10 @@ TEST(EventQueuePlayback, DamagedFilesEndInLiveInput) {
 }
 
 TEST(EventQueuePlayback, OutOfRangeTypesAreDeliveredAsTheyAre) {
-	FakeClock clock(1);
-	MemoryFile demo(s_records({s_recorded(99, 5, 1, 2), s_recorded(-3, 6)}));
+	FakeClock   clock(1);
+	MemoryFile  demo(s_records({ s_recorded(99, 5, 1, 2), s_recorded(-3, 6) }));
 	HEventQueue q;
-	q.setTrace(true);   // describing them for the trace must stay in bounds
+	q.setTrace(true); // describing them for the trace must stay in bounds
 	q.setPlaybackFile(&demo);
 	HEvent e;
 	ASSERT_TRUE(q.getNextEvent(e, true));
@@ -362,8 +366,8 @@ TEST(EventQueuePlayback, OutOfRangeTypesAreDeliveredAsTheyAre) {
 // posting two pointer moves as a closing dialog does.
 static std::vector<std::string> s_runConsumer(HEventQueue& q, uint32_t timeoutMs) {
 	std::vector<std::string> log;
-	uint64_t now = 0, start = 0;
-	bool started = false;
+	uint64_t                 now = 0, start = 0;
+	bool                     started = false;
 	for (int pass = 0; pass < 10000; ++pass) {
 		HEvent e;
 		while (q.getNextEvent(e, true)) {
@@ -373,7 +377,7 @@ static std::vector<std::string> s_runConsumer(HEventQueue& q, uint32_t timeoutMs
 				started = true;
 			}
 			log.push_back(std::to_string(e.type) + "@" + std::to_string(now) + " " + std::to_string(e.x) + "," +
-			              std::to_string(e.y) + " k" + std::to_string(e.key));
+						  std::to_string(e.y) + " k" + std::to_string(e.key));
 			if (e.type == ET_QUIT) {
 				return log;
 			}
@@ -391,21 +395,22 @@ static std::vector<std::string> s_runConsumer(HEventQueue& q, uint32_t timeoutMs
 }
 
 TEST(EventQueueRoundTrip, APlayedBackJournalReproducesTheRun) {
-	MemoryFile journal;
+	MemoryFile               journal;
 	std::vector<std::string> recorded;
 	{
-		FakeClock clock(1000);
-		ScriptedSource script(clock, {
-			{1003, s_event(ET_MOUSEMOVE, 10, 20)},
-			{1003, s_event(ET_MOUSEMOVE, 12, 22)},
-			{1010, s_event(ET_KEYDOWN, 12, 22, KC_LBUTTON)},
-			{1010, s_event(ET_KEYUP, 12, 22, KC_LBUTTON)},
-			{1011, s_event(ET_MOUSEMOVE, 12, 22)},   // a repeat: never stored
-			{1030, s_event(ET_KEYDOWN, 0, 0, KC_A, 'a')},
-			{1075, s_event(ET_MOUSEMOVE, 100, 5)},
-			{1120, s_event(ET_QUIT)},
-		});
-		HEventQueue q;
+		FakeClock      clock(1000);
+		ScriptedSource script(clock,
+							  {
+									  { 1003, s_event(ET_MOUSEMOVE, 10, 20) },
+									  { 1003, s_event(ET_MOUSEMOVE, 12, 22) },
+									  { 1010, s_event(ET_KEYDOWN, 12, 22, KC_LBUTTON) },
+									  { 1010, s_event(ET_KEYUP, 12, 22, KC_LBUTTON) },
+									  { 1011, s_event(ET_MOUSEMOVE, 12, 22) }, // a repeat: never stored
+									  { 1030, s_event(ET_KEYDOWN, 0, 0, KC_A, 'a') },
+									  { 1075, s_event(ET_MOUSEMOVE, 100, 5) },
+									  { 1120, s_event(ET_QUIT) },
+							  });
+		HEventQueue    q;
 		q.addEventSource(&script);
 		q.setJournalFile(&journal);
 		recorded = s_runConsumer(q, 25);
@@ -421,15 +426,15 @@ TEST(EventQueueRoundTrip, APlayedBackJournalReproducesTheRun) {
 	EXPECT_GE(timeouts, 3);
 
 	// Played back at another time of day, with live input arriving meanwhile.
-	FakeClock clock(900000);
-	MemoryFile demo(journal.bytes);
+	FakeClock   clock(900000);
+	MemoryFile  demo(journal.bytes);
 	NoisySource live(s_event(ET_KEYDOWN, 0, 0, KC_Q));
 	HEventQueue q;
 	q.addEventSource(&live);
 	q.setPlaybackFile(&demo);
 	std::vector<std::string> replayed = s_runConsumer(q, 25);
 	EXPECT_EQ(replayed, recorded);
-	EXPECT_FALSE(demo.closed);   // the quit was its last record; nothing read past it
+	EXPECT_FALSE(demo.closed); // the quit was its last record; nothing read past it
 }
 
 TEST(EventQueueText, KeyNamesAndDescriptions) {
@@ -441,7 +446,7 @@ TEST(EventQueueText, KeyNamesAndDescriptions) {
 	HEvent space = s_event(ET_KEYDOWN, 5, 7, KC_SPACE);
 	space.time = KyTime(1234, 0);
 	HEvent late = s_event(ET_KEYUP, -1, 2, 300);
-	late.time = KyTime(0xFFFFFFFFu, 3);   // the low word, as a signed number
+	late.time = KyTime(0xFFFFFFFFu, 3); // the low word, as a signed number
 	HEvent minimized = s_event(ET_WINDOW_MINIMIZED);
 	minimized.data = 1;
 	minimized.time = KyTime(9, 0);
@@ -450,14 +455,14 @@ TEST(EventQueueText, KeyNamesAndDescriptions) {
 	HEvent paint = s_event(ET_PAINT);
 	paint.time = KyTime(3, 0);
 	const Case cases[] = {
-		{space, "KC_SPACE", "ET_KEYDOWN(1234) - key=KC_SPACE pt=5,7"},
-		{late, "Unknown(0x12c)", "ET_KEYUP(-1) - key=Unknown(0x12c) pt=-1,2"},
-		{s_event(ET_KEYDOWN, 0, 0, 0, 'a'), "a", "ET_KEYDOWN(0) - key=a pt=0,0"},
-		{s_event(ET_KEYDOWN, 0, 0, 0, 0), "KC_INVALID", "ET_KEYDOWN(0) - key=KC_INVALID pt=0,0"},
-		{s_event(ET_KEYDOWN, 0, 0, KC_B), "KC_B", "ET_KEYDOWN(0) - key=KC_B pt=0,0"},
-		{minimized, "Not A Key", "ET_WINDOW_MINIMIZED(9): minimized=1"},
-		{move, "Not A Key", "ET_MOUSEMOVE(77) - pt=640,480"},
-		{paint, "Not A Key", "ET_PAINT(3)"},
+		{ space, "KC_SPACE", "ET_KEYDOWN(1234) - key=KC_SPACE pt=5,7" },
+		{ late, "Unknown(0x12c)", "ET_KEYUP(-1) - key=Unknown(0x12c) pt=-1,2" },
+		{ s_event(ET_KEYDOWN, 0, 0, 0, 'a'), "a", "ET_KEYDOWN(0) - key=a pt=0,0" },
+		{ s_event(ET_KEYDOWN, 0, 0, 0, 0), "KC_INVALID", "ET_KEYDOWN(0) - key=KC_INVALID pt=0,0" },
+		{ s_event(ET_KEYDOWN, 0, 0, KC_B), "KC_B", "ET_KEYDOWN(0) - key=KC_B pt=0,0" },
+		{ minimized, "Not A Key", "ET_WINDOW_MINIMIZED(9): minimized=1" },
+		{ move, "Not A Key", "ET_MOUSEMOVE(77) - pt=640,480" },
+		{ paint, "Not A Key", "ET_PAINT(3)" },
 	};
 	for (const Case& c : cases) {
 		EXPECT_STREQ(HEventQueue::keyName(c.event), c.key);

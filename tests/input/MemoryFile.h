@@ -29,7 +29,10 @@ public:
 		bytes.insert(bytes.end(), p, p + length);
 		return length;
 	}
-	int  rewind() override { pos = 0; return 1; }
+	int rewind() override {
+		pos = 0;
+		return 1;
+	}
 	void flush() override { ++flushes; }
 	void close() override { closed = true; }
 

@@ -18,11 +18,11 @@
 namespace {
 
 // What the fake SDL holds: the events still to be polled, the pointer and the grab.
-std::deque<SDL_Event>	s_pending;
-int						s_mouseX = 0;
-int						s_mouseY = 0;
-SDL_GrabMode			s_grab = SDL_GRAB_OFF;
-int						s_grabChanges = 0;
+std::deque<SDL_Event> s_pending;
+int                   s_mouseX = 0;
+int                   s_mouseY = 0;
+SDL_GrabMode          s_grab = SDL_GRAB_OFF;
+int                   s_grabChanges = 0;
 
 int s_fakePoll(SDL_Event* event) {
 	if (s_pending.empty()) {
@@ -47,14 +47,14 @@ SDL_GrabMode s_fakeGrab(SDL_GrabMode mode) {
 	return s_grab;
 }
 
-const HSDLInputCalls	FAKE_CALLS = { s_fakePoll, s_fakeMouse, s_fakeGrab };
+const HSDLInputCalls FAKE_CALLS = { s_fakePoll, s_fakeMouse, s_fakeGrab };
 
 SDL_Event s_key(Uint8 type, int sym, int mod = KMOD_NONE, Uint16 unicode = 0) {
 	SDL_Event e = {};
 	e.type = type;
 	e.key.type = type;
 	e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-	std::memcpy(&e.key.keysym.sym, &sym, sizeof sym);       // any number, as a damaged event could hold
+	std::memcpy(&e.key.keysym.sym, &sym, sizeof sym); // any number, as a damaged event could hold
 	e.key.keysym.mod = SDLMod(mod);
 	e.key.keysym.unicode = unicode;
 	return e;
@@ -103,17 +103,17 @@ SDL_Event s_active(int gain, int state) {
 }
 
 struct Posted {
-	int32_t	type;
-	int32_t	key;
-	int		character;
-	int32_t	modifiers;
-	int32_t	x;
-	int32_t	y;
-	int32_t	data;
+	int32_t type;
+	int32_t key;
+	int     character;
+	int32_t modifiers;
+	int32_t x;
+	int32_t y;
+	int32_t data;
 
 	bool operator==(const Posted& o) const {
-		return type == o.type && key == o.key && character == o.character && modifiers == o.modifiers &&
-			   x == o.x && y == o.y && data == o.data;
+		return type == o.type && key == o.key && character == o.character && modifiers == o.modifiers && x == o.x &&
+				y == o.y && data == o.data;
 	}
 };
 
@@ -123,8 +123,8 @@ std::ostream& operator<<(std::ostream& os, const Posted& p) {
 			  << " at (" << p.x << ", " << p.y << ") data " << p.data << "}";
 }
 
-Posted s_posted(int32_t type, int32_t key = 0, int character = 0, int32_t modifiers = 0, int32_t x = 0,
-				int32_t y = 0, int32_t data = 0) {
+Posted s_posted(int32_t type, int32_t key = 0, int character = 0, int32_t modifiers = 0, int32_t x = 0, int32_t y = 0,
+				int32_t data = 0) {
 	return Posted{ type, key, character, modifiers, x, y, data };
 }
 
@@ -151,7 +151,7 @@ protected:
 	std::vector<Posted> run(const std::vector<SDL_Event>& events) {
 		s_pending.assign(events.begin(), events.end());
 		std::vector<Posted> out;
-		HEvent e;
+		HEvent              e;
 		while (m_queue.getNextEvent(e, false)) {
 			if (e.type != ET_TIMESTAMP) {
 				out.push_back(s_posted(e.type, e.key, e.character, e.modifiers, e.x, e.y, e.data));
@@ -161,20 +161,19 @@ protected:
 		return out;
 	}
 
-	HSDLInputDevice*	m_device = nullptr;
-	HEventQueue			m_queue;
+	HSDLInputDevice* m_device = nullptr;
+	HEventQueue      m_queue;
 };
 
 struct PollCase {
-	const char*				name;
-	std::vector<SDL_Event>	events;
-	std::vector<Posted>		posted;
+	const char*            name;
+	std::vector<SDL_Event> events;
+	std::vector<Posted>    posted;
 };
 
 void PrintTo(const PollCase& c, std::ostream* os) {
 	*os << c.name;
 }
-
 
 class SDLInputDevicePollTest : public SDLInputDeviceTest, public ::testing::WithParamInterface<PollCase> {};
 
@@ -189,19 +188,13 @@ const PollCase POLL_CASES[] = {
 	{ "UnmappedKeyKeepsItsCharacter",
 	  { s_down(SDLK_MINUS, KMOD_NONE, '-') },
 	  { s_posted(ET_KEYDOWN, 0, '-', 0, 7, 9) } },
-	{ "WideCharacterDropped",
-	  { s_down(SDLK_e, KMOD_NONE, 0x20AC) },
-	  { s_posted(ET_KEYDOWN, KC_E, 0, 0, 7, 9) } },
-	{ "Latin1CharacterKept",
-	  { s_down(SDLK_e, KMOD_NONE, 0xE9) },
-	  { s_posted(ET_KEYDOWN, KC_E, 0xE9, 0, 7, 9) } },
+	{ "WideCharacterDropped", { s_down(SDLK_e, KMOD_NONE, 0x20AC) }, { s_posted(ET_KEYDOWN, KC_E, 0, 0, 7, 9) } },
+	{ "Latin1CharacterKept", { s_down(SDLK_e, KMOD_NONE, 0xE9) }, { s_posted(ET_KEYDOWN, KC_E, 0xE9, 0, 7, 9) } },
 	{ "ModifiersFromTheKeyEvent",
 	  { s_down(SDLK_F5, KMOD_RCTRL | KMOD_LALT | KMOD_NUM | KMOD_LMETA), s_active(1, SDL_APPINPUTFOCUS) },
 	  { s_posted(ET_KEYDOWN, KC_F5, 0, EM_CONTROL | EM_ALT, 7, 9),
 		s_posted(ET_ACTIVATE, 0, 0, EM_CONTROL | EM_ALT, 0, 0, 1) } },
-	{ "SymbolBeyondTheTable",
-	  { s_down(323), s_up(4000), s_down(-5) },
-	  {} },
+	{ "SymbolBeyondTheTable", { s_down(323), s_up(4000), s_down(-5) }, {} },
 	{ "MetaQQuitsAndSwallowsItsRelease",
 	  { s_down(SDLK_q, KMOD_LMETA, 'q'), s_up(SDLK_q), s_down(SDLK_q, KMOD_NONE, 'q'), s_up(SDLK_q) },
 	  { s_posted(ET_QUIT), s_posted(ET_KEYDOWN, KC_Q, 'q', 0, 7, 9), s_posted(ET_KEYUP, KC_Q, 0, 0, 7, 9) } },
@@ -211,12 +204,8 @@ const PollCase POLL_CASES[] = {
 	{ "MetaKeypadEnterTogglesFullscreen",
 	  { s_down(SDLK_KP_ENTER, KMOD_RMETA), s_up(SDLK_KP_ENTER, KMOD_RMETA) },
 	  { s_posted(ET_TOGGLE_FULLSCREEN) } },
-	{ "MetaVPastes",
-	  { s_down(SDLK_v, KMOD_LMETA), s_up(SDLK_v, KMOD_LMETA) },
-	  { s_posted(ET_PASTE) } },
-	{ "ControlVIsAKey",
-	  { s_down(SDLK_v, KMOD_LCTRL, 22) },
-	  { s_posted(ET_KEYDOWN, KC_V, 22, EM_CONTROL, 7, 9) } },
+	{ "MetaVPastes", { s_down(SDLK_v, KMOD_LMETA), s_up(SDLK_v, KMOD_LMETA) }, { s_posted(ET_PASTE) } },
+	{ "ControlVIsAKey", { s_down(SDLK_v, KMOD_LCTRL, 22) }, { s_posted(ET_KEYDOWN, KC_V, 22, EM_CONTROL, 7, 9) } },
 	{ "MotionsMergeIntoOneMove",
 	  { s_motion(1, 1), s_motion(2, 3), s_motion(3, 5), s_motion(4, 7), s_motion(5, 9), s_motion(6, 11),
 		s_motion(7, 13), s_motion(8, 15), s_motion(9, 17), s_motion(10, 19) },
@@ -232,11 +221,13 @@ const PollCase POLL_CASES[] = {
 	  { s_posted(ET_KEYDOWN, KC_SPACE, ' ', 0, 7, 9) } },
 	{ "WheelPostsNothingAndDropsMotion",
 	  { s_motion(5, 5), s_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELUP, 5, 5),
-		s_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_WHEELUP, 5, 5), s_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELDOWN, 5, 5) },
+		s_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_WHEELUP, 5, 5),
+		s_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_WHEELDOWN, 5, 5) },
 	  {} },
 	{ "RightAndMiddleButtons",
 	  { s_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 11, 12), s_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 13, 14),
-		s_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 15, 16), s_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 17, 18) },
+		s_button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 15, 16),
+		s_button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 17, 18) },
 	  { s_posted(ET_KEYDOWN, KC_RBUTTON, 0, 0, 11, 12), s_posted(ET_KEYUP, KC_RBUTTON, 0, 0, 13, 14),
 		s_posted(ET_KEYDOWN, KC_MBUTTON, 0, 0, 15, 16), s_posted(ET_KEYUP, KC_MBUTTON, 0, 0, 17, 18) } },
 	{ "WindowEvents",
@@ -274,26 +265,25 @@ TEST_F(SDLInputDeviceTest, ControlGTogglesTheGrabOnceAndPostsNothing) {
 // The table as the platform's key symbols number it, typed apart from the
 // device's own.
 std::vector<int32_t> s_expectedKeyTable() {
-	std::vector<int32_t> t(323, 0);
+	std::vector<int32_t>      t(323, 0);
 	const std::pair<int, int> single[] = {
-		{ 8, 8 }, { 9, 9 }, { 12, 12 }, { 13, 13 }, { 19, 19 }, { 27, 27 }, { 32, 32 }, { 127, 46 },
-		{ 266, 110 }, { 267, 111 }, { 268, 106 }, { 269, 109 }, { 270, 107 }, { 271, 13 },
-		{ 273, 38 }, { 274, 40 }, { 275, 39 }, { 276, 37 },
-		{ 277, 45 }, { 278, 36 }, { 279, 35 }, { 280, 33 }, { 281, 34 },
-		{ 300, 144 }, { 302, 145 }, { 303, 16 }, { 304, 16 }, { 316, 42 }, { 319, 91 },
+		{ 8, 8 },     { 9, 9 },     { 12, 12 },   { 13, 13 },   { 19, 19 },   { 27, 27 },  { 32, 32 },  { 127, 46 },
+		{ 266, 110 }, { 267, 111 }, { 268, 106 }, { 269, 109 }, { 270, 107 }, { 271, 13 }, { 273, 38 }, { 274, 40 },
+		{ 275, 39 },  { 276, 37 },  { 277, 45 },  { 278, 36 },  { 279, 35 },  { 280, 33 }, { 281, 34 }, { 300, 144 },
+		{ 302, 145 }, { 303, 16 },  { 304, 16 },  { 316, 42 },  { 319, 91 },
 	};
 	for (const auto& p : single) {
 		t[size_t(p.first)] = p.second;
 	}
 	for (int i = 0; i < 10; ++i) {
-		t[size_t(48 + i)] = 48 + i;      // digits
-		t[size_t(256 + i)] = 96 + i;     // keypad digits
+		t[size_t(48 + i)] = 48 + i;  // digits
+		t[size_t(256 + i)] = 96 + i; // keypad digits
 	}
 	for (int i = 0; i < 26; ++i) {
-		t[size_t(97 + i)] = 65 + i;      // letters
+		t[size_t(97 + i)] = 65 + i; // letters
 	}
 	for (int i = 0; i < 15; ++i) {
-		t[size_t(282 + i)] = 112 + i;    // F1 to F15
+		t[size_t(282 + i)] = 112 + i; // F1 to F15
 	}
 	return t;
 }
@@ -302,7 +292,7 @@ TEST_F(SDLInputDeviceTest, EveryKeySymbolTranslatesAsTheTableSays) {
 	const std::vector<int32_t> expected = s_expectedKeyTable();
 	for (int first = 0; first < 323; first += 100) {
 		std::vector<SDL_Event> events;
-		std::vector<Posted> posted;
+		std::vector<Posted>    posted;
 		for (int sym = first; sym < first + 100 && sym < 323; ++sym) {
 			events.push_back(s_down(sym));
 			posted.push_back(s_posted(ET_KEYDOWN, expected[size_t(sym)], sym == 8 ? 8 : 0, 0, 7, 9));
@@ -317,7 +307,7 @@ TEST_F(SDLInputDeviceTest, EveryKeySymbolTranslatesAsTheTableSays) {
 }
 
 TEST_F(SDLInputDeviceTest, OneInstanceWhateverTheOwner) {
-	HCvarManager* other = reinterpret_cast<HCvarManager*>(&s_mouseX);
+	HCvarManager*    other = reinterpret_cast<HCvarManager*>(&s_mouseX);
 	HSDLInputDevice* first = HSDLInputDevice::getInstance(other);
 	EXPECT_EQ(first, m_device);
 	HSDLInputDevice::resetInstance();
@@ -335,7 +325,7 @@ TEST_F(SDLInputDeviceTest, OneInstanceWhateverTheOwner) {
 
 TEST(HInputDeviceEventSource, PollsNothingWithoutADevice) {
 	HInputDeviceEventSource source(nullptr);
-	HEventQueue queue;
+	HEventQueue             queue;
 	source.poll(&queue);
 	HEvent e;
 	EXPECT_FALSE(queue.peekEvent(e));
@@ -359,4 +349,4 @@ TEST(SDLInputDeviceMouse, CentresThePointerOnTheVideoSurface) {
 	SDL_Quit();
 }
 
-}  // namespace
+} // namespace

@@ -29,7 +29,7 @@ void SettingsHome::TearDown() {
 
 std::vector<std::string> SettingsHome::folderListing() const {
 	std::vector<std::string> names;
-	std::error_code error;
+	std::error_code          error;
 	for (const auto& e : std::filesystem::directory_iterator(folder(), error)) {
 		names.push_back(e.path().filename().string());
 	}

@@ -50,12 +50,12 @@ uint32_t s_checkFile(const std::string& path) {
 		return 0;
 	}
 	HRegistryEntry* head = nullptr;
-	int result = registryReadEntries(f, &head);
+	int             result = registryReadEntries(f, &head);
 	fclose(f);
 	EXPECT_EQ(result, RR_OK);
 	uint32_t round = 0;
-	int keys = 0;
-	bool blob = false;
+	int      keys = 0;
+	bool     blob = false;
 	for (const HRegistryEntry* e = head; e; e = e->m_pNext) {
 		if (strcmp(e->m_pName, "blob") == 0) {
 			blob = true;
@@ -75,7 +75,7 @@ uint32_t s_checkFile(const std::string& path) {
 		if (strcmp(e->m_pName, "blob") == 0) {
 			EXPECT_EQ(e->m_iLength, static_cast<int32_t>(100 + round % 4000));
 			EXPECT_EQ(std::string(reinterpret_cast<char*>(e->m_pData), static_cast<size_t>(e->m_iLength)),
-				std::string(static_cast<size_t>(e->m_iLength), static_cast<char>(round)));
+					  std::string(static_cast<size_t>(e->m_iLength), static_cast<char>(round)));
 		}
 	}
 	registryFreeEntries(head);
@@ -90,7 +90,7 @@ TEST_F(SettingsDurability, KilledWhileSavingLeavesOneWholeSave) {
 	std::mt19937 random(seed);
 	// A save takes a few milliseconds to tens of them (the syncs), so
 	// the pauses cover several saves and land anywhere inside one.
-	std::uniform_int_distribution<int> pause(0, 60000);	// microseconds
+	std::uniform_int_distribution<int> pause(0, 60000); // microseconds
 
 	uint32_t lastRound = 0;
 	for (int kill = 0; kill < 30; ++kill) {
@@ -120,4 +120,4 @@ TEST_F(SettingsDurability, KilledWhileSavingLeavesOneWholeSave) {
 	EXPECT_GT(lastRound, 0u);
 }
 
-}  // namespace
+} // namespace

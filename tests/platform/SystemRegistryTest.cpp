@@ -32,7 +32,7 @@ protected:
 	}
 	std::string get(const char* key) {
 		char buffer[4096];
-		int length = -1;
+		int  length = -1;
 		if (!m_store.getValue(key, buffer, sizeof(buffer), &length)) {
 			return "<absent>";
 		}
@@ -73,13 +73,14 @@ TEST_F(SettingsStore, HomeWithOrWithoutTrailingSlash) {
 TEST_F(SettingsStore, ValuesRoundTripThroughTheFile) {
 	ASSERT_TRUE(openStore());
 	const std::string highScore(44, '\x7f');
-	const int level = 7;
+	const int         level = 7;
 	set("Start Level", std::string(reinterpret_cast<const char*>(&level), 4));
 	set("HS:0", highScore);
 	set("Empty", "");
 	ASSERT_TRUE(m_store.close());
 	EXPECT_EQ(readBytes(file()),
-		entryBytes("Empty", "") + entryBytes("HS:0", highScore) + entryBytes("Start Level", std::string("\x07\0\0\0", 4)));
+			  entryBytes("Empty", "") + entryBytes("HS:0", highScore) +
+					  entryBytes("Start Level", std::string("\x07\0\0\0", 4)));
 
 	ASSERT_TRUE(openStore());
 	EXPECT_EQ(get("HS:0"), highScore);
@@ -127,7 +128,7 @@ TEST_F(SettingsStore, CopiesAreBounded) {
 	EXPECT_FALSE(m_store.getString("long", padded, 0));
 
 	char buffer[44];
-	int length = -1;
+	int  length = -1;
 	EXPECT_TRUE(m_store.getValue("word", buffer, 44, &length));
 	EXPECT_EQ(length, 4);
 	EXPECT_TRUE(m_store.getValue("bin", buffer, 4, &length));
@@ -170,24 +171,32 @@ TEST_F(SettingsStore, FilesAsTheyLieOnDisk) {
 		{ "empty", {}, {}, false },
 		{ "two entries", entryBytes("b", "22") + entryBytes("a", "1"), { { "b", "22" }, { "a", "1" } }, false },
 		{ "zero length", entryBytes("z", "") + entryBytes("y", "9"), { { "z", "" }, { "y", "9" } }, false },
-		{ "duplicate name", entryBytes("d", "first") + entryBytes("d", "second"),
-			{ { "d", "first" }, { "d", "second" } }, false },
+		{ "duplicate name",
+		  entryBytes("d", "first") + entryBytes("d", "second"),
+		  { { "d", "first" }, { "d", "second" } },
+		  false },
 		{ "name of 1023 characters", longName, { { std::string(1023, 'n'), "ok" } }, false },
-		{ "negative length", good + Bytes{ 'x', 0, 0xff, 0xff, 0xff, 0xff, 'd' },
-			{ { "Sound Enabled", std::string("\1\0\0\0", 4) } }, true },
-		{ "huge length", good + Bytes{ 'x', 0, 0xff, 0xff, 0xff, 0x7f, 'd', 'd' },
-			{ { "Sound Enabled", std::string("\1\0\0\0", 4) } }, true },
-		{ "length beyond the end by one", good + Bytes{ 'x', 0, 3, 0, 0, 0, 'd', 'd' },
-			{ { "Sound Enabled", std::string("\1\0\0\0", 4) } }, true },
-		{ "name without its 0 byte", good + Bytes{ 'n', 'a', 'm' },
-			{ { "Sound Enabled", std::string("\1\0\0\0", 4) } }, true },
+		{ "negative length",
+		  good + Bytes{ 'x', 0, 0xff, 0xff, 0xff, 0xff, 'd' },
+		  { { "Sound Enabled", std::string("\1\0\0\0", 4) } },
+		  true },
+		{ "huge length",
+		  good + Bytes{ 'x', 0, 0xff, 0xff, 0xff, 0x7f, 'd', 'd' },
+		  { { "Sound Enabled", std::string("\1\0\0\0", 4) } },
+		  true },
+		{ "length beyond the end by one",
+		  good + Bytes{ 'x', 0, 3, 0, 0, 0, 'd', 'd' },
+		  { { "Sound Enabled", std::string("\1\0\0\0", 4) } },
+		  true },
+		{ "name without its 0 byte",
+		  good + Bytes{ 'n', 'a', 'm' },
+		  { { "Sound Enabled", std::string("\1\0\0\0", 4) } },
+		  true },
 		{ "name of 1024 characters", Bytes(1024, 'n') + entryBytes("", "x"), {}, true },
-		{ "length cut short", good + Bytes{ 'x', 0, 4, 0 },
-			{ { "Sound Enabled", std::string("\1\0\0\0", 4) } }, true },
-		{ "cut inside a value", entryBytes("v", "abcdef") + entryBytes("w", "ghijkl"),
-			{ { "v", "abcdef" } }, true },
+		{ "length cut short", good + Bytes{ 'x', 0, 4, 0 }, { { "Sound Enabled", std::string("\1\0\0\0", 4) } }, true },
+		{ "cut inside a value", entryBytes("v", "abcdef") + entryBytes("w", "ghijkl"), { { "v", "abcdef" } }, true },
 	};
-	cases[11].file.resize(cases[11].file.size() - 3);	// "ghi" remains of w's data
+	cases[11].file.resize(cases[11].file.size() - 3); // "ghi" remains of w's data
 
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.what);
@@ -196,7 +205,7 @@ TEST_F(SettingsStore, FilesAsTheyLieOnDisk) {
 		ASSERT_TRUE(openStore());
 		std::map<std::string, std::string> expected;
 		for (auto e = c.entries.rbegin(); e != c.entries.rend(); ++e) {
-			expected[e->first] = e->second;	// lookups find the first of a name
+			expected[e->first] = e->second; // lookups find the first of a name
 		}
 		for (const auto& e : expected) {
 			EXPECT_EQ(get(e.first.c_str()), e.second) << e.first;
@@ -220,12 +229,12 @@ TEST_F(SettingsStore, DamageWithoutChangesLeavesTheFileAlone) {
 	const Bytes damaged = entryBytes("a", "1") + Bytes{ 'b', 0, 9 };
 	writeBytes(file(), damaged);
 	ASSERT_TRUE(openStore());
-	ASSERT_TRUE(m_store.close());	// the entry read is written back, the damage kept aside
+	ASSERT_TRUE(m_store.close()); // the entry read is written back, the damage kept aside
 	EXPECT_EQ(readBytes(file()), entryBytes("a", "1"));
 	EXPECT_EQ(readBytes(file() + ".bad"), damaged);
 
 	writeBytes(file(), Bytes{ 'x', 'y' });
-	ASSERT_TRUE(openStore());	// nothing readable: nothing to write
+	ASSERT_TRUE(openStore()); // nothing readable: nothing to write
 	ASSERT_TRUE(m_store.close());
 	EXPECT_EQ(readBytes(file()), (Bytes{ 'x', 'y' }));
 }
@@ -234,7 +243,7 @@ TEST_F(SettingsStore, DamageWithoutChangesLeavesTheFileAlone) {
 // read is never written over the file.
 TEST_F(SettingsStore, ReadErrorIsAFailure) {
 	ASSERT_EQ(mkdir(folder().c_str(), 0700), 0);
-	ASSERT_EQ(mkdir(file().c_str(), 0700), 0);	// a folder where the file belongs
+	ASSERT_EQ(mkdir(file().c_str(), 0700), 0); // a folder where the file belongs
 	EXPECT_FALSE(openStore());
 	set("key", "v");
 	EXPECT_TRUE(m_store.close());
@@ -279,8 +288,8 @@ public:
 	bool ok() const { return m_bOk; }
 
 private:
-	struct rlimit	m_saved;
-	bool			m_bOk;
+	struct rlimit m_saved;
+	bool          m_bOk;
 };
 
 // The write fails part way through the file.
@@ -300,7 +309,7 @@ TEST_F(SettingsStore, FailedWriteKeepsTheOldFileAndRetries) {
 	EXPECT_FALSE(closed);
 	EXPECT_EQ(readBytes(file()), before);
 	EXPECT_EQ(folderListing(), std::vector<std::string>{ "registry_Orvalis_Tumblix" });
-	EXPECT_TRUE(get("big") == std::string(3000, 'b'));	// still held for the next try
+	EXPECT_TRUE(get("big") == std::string(3000, 'b')); // still held for the next try
 	ASSERT_NE(m_store.getPath(), nullptr);
 
 	ASSERT_TRUE(m_store.close());
@@ -331,8 +340,8 @@ TEST_F(SettingsStore, TheOneStoreIsClosedAtExit) {
 	ASSERT_GE(child, 0);
 	if (child == 0) {
 		HSystemRegistry* store = getSystemRegistry();
-		bool ok = store == getSystemRegistry() && store->open(nullptr, "Orvalis", "Tumblix")
-			&& store->setValueInt("Did Tutorial", "\1\0\0\0", 4);
+		bool             ok = store == getSystemRegistry() && store->open(nullptr, "Orvalis", "Tumblix") &&
+				store->setValueInt("Did Tutorial", "\1\0\0\0", 4);
 		exit(ok ? 0 : 1);
 	}
 	int status = 0;
@@ -342,4 +351,4 @@ TEST_F(SettingsStore, TheOneStoreIsClosedAtExit) {
 	EXPECT_EQ(readBytes(file()), entryBytes("Did Tutorial", std::string("\1\0\0\0", 4)));
 }
 
-}  // namespace
+} // namespace

@@ -9,12 +9,15 @@
 
 inline std::string compiledChunk(const char* text) {
 	std::string bytecode;
-	lua_State* other = luaL_newstate();
+	lua_State*  other = luaL_newstate();
 	if (luaL_loadstring(other, text) == LUA_OK) {
-		lua_dump(other, [](lua_State*, const void* p, size_t n, void* ud) {
-			static_cast<std::string*>(ud)->append(static_cast<const char*>(p), n);
-			return 0;
-		}, &bytecode, 0);
+		lua_dump(
+				other,
+				[](lua_State*, const void* p, size_t n, void* ud) {
+					static_cast<std::string*>(ud)->append(static_cast<const char*>(p), n);
+					return 0;
+				},
+				&bytecode, 0);
 	}
 	lua_close(other);
 	return bytecode;

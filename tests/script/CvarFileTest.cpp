@@ -49,23 +49,21 @@ protected:
 		}
 	}
 	std::string contents(const char* name) {
-		std::ifstream in(m_dir + "/" + name, std::ios::binary);
+		std::ifstream     in(m_dir + "/" + name, std::ios::binary);
 		std::stringstream text;
 		text << in.rdbuf();
 		return text.str();
 	}
-	void put(const char* name, const std::string& text) {
-		std::ofstream(m_dir + "/" + name, std::ios::binary) << text;
-	}
+	void put(const char* name, const std::string& text) { std::ofstream(m_dir + "/" + name, std::ios::binary) << text; }
 	std::string value(HCvarManager& cvars, const char* name) {
 		const char* text = cvars.getVariableString(name);
 		return text ? text : "<absent>";
 	}
 
-	std::string			m_dir;
-	HStandardFileSystem	m_files;
-	HCvarManager		m_cvars;
-	HFile*				m_pLog = nullptr;
+	std::string         m_dir;
+	HStandardFileSystem m_files;
+	HCvarManager        m_cvars;
+	HFile*              m_pLog = nullptr;
 };
 
 TEST_F(CvarFile, TextOfASavedCvar) {
@@ -86,8 +84,22 @@ TEST_F(CvarFile, TextOfASavedCvar) {
 
 TEST_F(CvarFile, RoundTripOfValuesFullOfLua) {
 	const std::string values[] = {
-		"plain", "", "\"", "\\", "\\\"", "]]", "[[x]]", "\"..os.exit()..\"", "\"} x = {value=\"1\"} --",
-		"line\nbreak", "cr\rlf", "tab\there", std::string("\x01") + "23", "\x7f", "caf\xc3\xa9", "%s%d%n",
+		"plain",
+		"",
+		"\"",
+		"\\",
+		"\\\"",
+		"]]",
+		"[[x]]",
+		"\"..os.exit()..\"",
+		"\"} x = {value=\"1\"} --",
+		"line\nbreak",
+		"cr\rlf",
+		"tab\there",
+		std::string("\x01") + "23",
+		"\x7f",
+		"caf\xc3\xa9",
+		"%s%d%n",
 	};
 	for (size_t i = 0; i < sizeof(values) / sizeof(values[0]); ++i) {
 		m_cvars.setVariable(("v" + std::to_string(i)).c_str(), values[i].c_str(), static_cast<int>(i % 2));
@@ -132,16 +144,16 @@ TEST_F(CvarFile, HostileFiles) {
 	ASSERT_FALSE(bytecode.empty());
 
 	struct Case {
-		const char*	what;
-		std::string	text;
-		const char*	kept;	// a cvar the file sets before it goes wrong, or null
+		const char* what;
+		std::string text;
+		const char* kept; // a cvar the file sets before it goes wrong, or null
 	} cases[] = {
-		{ "bytecode",     bytecode, nullptr },
+		{ "bytecode", bytecode, nullptr },
 		{ "endless loop", "early = { value = '1', flags = '0' } while true do end", "early" },
-		{ "memory bomb",  "early = { value = '1', flags = '0' } s = 'x' while true do s = s .. s end", "early" },
+		{ "memory bomb", "early = { value = '1', flags = '0' } s = 'x' while true do s = s .. s end", "early" },
 		{ "library call", "os.exit(1)", nullptr },
 		{ "syntax error", "broken = { value = '1'", nullptr },
-		{ "deep nesting", std::string(100000, '(') , nullptr },
+		{ "deep nesting", std::string(100000, '('), nullptr },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.what);
@@ -174,10 +186,10 @@ TEST_F(CvarFile, LogOfALoadAndOfUnknownTokens) {
 	m_cvars.parseCommandLine("-x +set a b");
 	stopLog();
 	EXPECT_EQ(contents("trace.txt"),
-		">>>HCvarManager::loadCvars( \"missing.lua\" )\n...attempting open: failed\n<<<\n"
-		">>>HCvarManager::loadCvars( \"cvars.lua\" )\n...attempting open:  ok\n"
-		"...file size = 32 bytes\n...reading\n...parsing\n...closing\n<<<\n"
-		"Unknown command line token '-x'");
+			  ">>>HCvarManager::loadCvars( \"missing.lua\" )\n...attempting open: failed\n<<<\n"
+			  ">>>HCvarManager::loadCvars( \"cvars.lua\" )\n...attempting open:  ok\n"
+			  "...file size = 32 bytes\n...reading\n...parsing\n...closing\n<<<\n"
+			  "Unknown command line token '-x'");
 }
 
 TEST_F(CvarFile, SaveThatCannotOpenItsFileFails) {
@@ -189,4 +201,4 @@ TEST_F(CvarFile, SaveThatCannotOpenItsFileFails) {
 	nowhere.shutdown();
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,7 @@ protected:
 	}
 	std::string flags(const char* name) {
 		HLuaScriptEngine* engine = m_cvars.getEngine();
-		std::string result = "<absent>";
+		std::string       result = "<absent>";
 		if (engine->getGlobal(name)) {
 			const char* text = engine->getTableString("flags");
 			result = text ? text : "<none>";
@@ -41,7 +41,7 @@ protected:
 
 TEST(CvarStore, LifeOfTheEngine) {
 	HCvarManager cvars;
-	EXPECT_EQ(cvars.getVariableString("a"), nullptr);	// no engine yet: nothing, no crash
+	EXPECT_EQ(cvars.getVariableString("a"), nullptr); // no engine yet: nothing, no crash
 	cvars.setVariable("a", "1", 0);
 	EXPECT_EQ(cvars.getVariableInt("a"), 0);
 	ASSERT_EQ(cvars.initCvarManager(), 1);
@@ -54,28 +54,28 @@ TEST(CvarStore, LifeOfTheEngine) {
 	EXPECT_EQ(cvars.getEngine(), nullptr);
 	cvars.shutdownCvarManager();
 	EXPECT_EQ(cvars.initCvarManager(), 1);
-	EXPECT_EQ(cvars.getVariableString("a"), nullptr);	// a fresh state
+	EXPECT_EQ(cvars.getVariableString("a"), nullptr); // a fresh state
 	cvars.shutdownCvarManager();
 }
 
 TEST_F(Cvars, CommandStrings) {
 	struct Case {
 		const char*                        command;
-		std::map<std::string, std::string> expected;	// "<absent>" for names that must not exist
+		std::map<std::string, std::string> expected; // "<absent>" for names that must not exist
 	} cases[] = {
-		{ "+set qv_trace 1",               { { "qv_trace", "1" } } },
-		{ "+SET a b;+set c d",             { { "a", "b" }, { "c", "d" } } },
-		{ "+set a 1 +set a 2",             { { "a", "2" } } },
-		{ "+set a 1 +set b",               { { "a", "1" }, { "b", "" } } },
-		{ "+set a 1 +set",                 { { "a", "1" } } },
-		{ "-x +set a b",                   { { "a", "b" }, { "-x", "<absent>" } } },
-		{ "+set qv_demoFile my demo.dem",  { { "qv_demoFile", "my" }, { "demo.dem", "<absent>" } } },
-		{ "  ;; +sEt ;a;; b ;",            { { "a", "b" } } },
-		{ "+set\ta b",                     { { "a", "<absent>" }, { "+set\ta", "<absent>" } } },
-		{ "+set tab a\tb",                 { { "tab", "a\tb" } } },
-		{ "set a b +set c",                { { "a", "<absent>" }, { "c", "" } } },
-		{ "",                              {} },
-		{ ";;;   ",                        {} },
+		{ "+set qv_trace 1", { { "qv_trace", "1" } } },
+		{ "+SET a b;+set c d", { { "a", "b" }, { "c", "d" } } },
+		{ "+set a 1 +set a 2", { { "a", "2" } } },
+		{ "+set a 1 +set b", { { "a", "1" }, { "b", "" } } },
+		{ "+set a 1 +set", { { "a", "1" } } },
+		{ "-x +set a b", { { "a", "b" }, { "-x", "<absent>" } } },
+		{ "+set qv_demoFile my demo.dem", { { "qv_demoFile", "my" }, { "demo.dem", "<absent>" } } },
+		{ "  ;; +sEt ;a;; b ;", { { "a", "b" } } },
+		{ "+set\ta b", { { "a", "<absent>" }, { "+set\ta", "<absent>" } } },
+		{ "+set tab a\tb", { { "tab", "a\tb" } } },
+		{ "set a b +set c", { { "a", "<absent>" }, { "c", "" } } },
+		{ "", {} },
+		{ ";;;   ", {} },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.command);
@@ -102,8 +102,7 @@ TEST_F(Cvars, OverlongTokenIsCutNotSplit) {
 // Values go in through the C API: Lua syntax in them is text, never code.
 TEST_F(Cvars, ValuesThatLookLikeLuaStayText) {
 	const char* values[] = {
-		"os.exit()", "\"", "\"..x..\"", "]]", "[[", "}", "{", "\\", "x=1--",
-		"')print('", "\"}\nboom = {value=\"1\"}--",
+		"os.exit()", "\"", "\"..x..\"", "]]", "[[", "}", "{", "\\", "x=1--", "')print('", "\"}\nboom = {value=\"1\"}--",
 	};
 	for (const char* v : values) {
 		SCOPED_TRACE(v);
@@ -151,13 +150,9 @@ TEST_F(Cvars, NumericReads) {
 		int         integer;
 		float       real;
 	} cases[] = {
-		{ "12abc",        12, 12 },
-		{ "abc",          0,  0 },
-		{ "  42",         42, 42 },
-		{ "-7",           -7, -7 },
-		{ "2.75",         2,  2.75f },
-		{ "99999999999",  2147483647, 99999999999.0f },
-		{ "",             0,  0 },
+		{ "12abc", 12, 12 }, { "abc", 0, 0 },      { "  42", 42, 42 },
+		{ "-7", -7, -7 },    { "2.75", 2, 2.75f }, { "99999999999", 2147483647, 99999999999.0f },
+		{ "", 0, 0 },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.text);
@@ -187,7 +182,7 @@ TEST_F(Cvars, PointerCvars) {
 	m_cvars.setVariable("ptr", forged, 0);
 	outParm = &object;
 	EXPECT_EQ(m_cvars.getVariablePointer("ptr", &outParm), nullptr);
-	EXPECT_EQ(outParm, &parm);	// the parm itself is still the stored one
+	EXPECT_EQ(outParm, &parm); // the parm itself is still the stored one
 	// An ordinary cvar holding a pointer's text is no pointer cvar.
 	m_cvars.setVariable("text", forged, 0);
 	EXPECT_EQ(m_cvars.getVariablePointer("text", nullptr), nullptr);
@@ -207,4 +202,4 @@ TEST_F(Cvars, GlobalsThatAreNotTables) {
 	EXPECT_EQ(m_cvars.getVariablePointer("plain", nullptr), nullptr);
 }
 
-}  // namespace
+} // namespace

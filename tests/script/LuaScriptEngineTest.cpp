@@ -53,12 +53,12 @@ TEST_F(LuaEngine, ChunksThatFail) {
 		const char* text;
 		const char* why;
 	} cases[] = {
-		{ "print('hello')",         "no libraries: print is nil" },
-		{ "os.exit(3)",             "no os table" },
+		{ "print('hello')", "no libraries: print is nil" },
+		{ "os.exit(3)", "no os table" },
 		{ "x = string.rep('a', 9)", "no string table" },
-		{ "x = = 1",                "syntax error" },
-		{ "error('stop')",          "runtime error" },
-		{ "error({})",              "error object that is not a string" },
+		{ "x = = 1", "syntax error" },
+		{ "error('stop')", "runtime error" },
+		{ "error({})", "error object that is not a string" },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.why);
@@ -155,14 +155,11 @@ TEST_F(LuaEngine, NumericReads) {
 		const char* key;
 		bool        ok;
 		float       value;
-		int         integer;	// readTableInt; untouched (99) on failure
+		int         integer; // readTableInt; untouched (99) on failure
 	} cases[] = {
-		{ "f",    true,  2.5f,   2 },
-		{ "neg",  true,  -2.75f, -2 },	// toward zero
-		{ "str",  false, 0,      99 },	// a numeric string is no number
-		{ "none", false, 0,      99 },
-		{ "sub",  false, 0,      99 },
-		{ "huge", true,  1e30f,  2147483647 },
+		{ "f", true, 2.5f, 2 },   { "neg", true, -2.75f, -2 }, // toward zero
+		{ "str", false, 0, 99 },                               // a numeric string is no number
+		{ "none", false, 0, 99 }, { "sub", false, 0, 99 },     { "huge", true, 1e30f, 2147483647 },
 	};
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.key);
@@ -176,7 +173,7 @@ TEST_F(LuaEngine, NumericReads) {
 	float f = 77;
 	EXPECT_TRUE(m_engine.readSubtableFloat("sub.x", f));
 	EXPECT_FLOAT_EQ(f, 4);
-	EXPECT_FALSE(m_engine.readSubtableFloat("f.x", f));	// not a sub-table
+	EXPECT_FALSE(m_engine.readSubtableFloat("f.x", f)); // not a sub-table
 	EXPECT_FLOAT_EQ(f, 0);
 	f = 77;
 	EXPECT_FALSE(m_engine.readSubtableFloat("nodot", f));
@@ -204,7 +201,7 @@ TEST_F(LuaEngine, ElementsByIndex) {
 TEST_F(LuaEngine, TableOperationsOnANonTableAreHarmless) {
 	m_engine.pushNumber(3);
 	float f = 1;
-	int i = 1;
+	int   i = 1;
 	m_engine.setField("k", "v");
 	EXPECT_EQ(m_engine.getTableString("k"), nullptr);
 	EXPECT_FALSE(m_engine.pushTable("k"));
@@ -248,7 +245,7 @@ TEST_F(LuaEngine, NativeFunctionsAndProtectedCalls) {
 
 	ASSERT_TRUE(run("function fails() error('inside') end"));
 	ASSERT_TRUE(m_engine.getFunction("fails"));
-	EXPECT_FALSE(m_engine.call(0, 0));	// reported, not fatal
+	EXPECT_FALSE(m_engine.call(0, 0)); // reported, not fatal
 	EXPECT_EQ(m_engine.getTop(), 0);
 
 	ASSERT_TRUE(m_engine.getGlobal("r"));
@@ -257,4 +254,4 @@ TEST_F(LuaEngine, NativeFunctionsAndProtectedCalls) {
 	m_engine.pop(2);
 }
 
-}  // namespace
+} // namespace

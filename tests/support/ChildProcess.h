@@ -7,9 +7,9 @@
 #include <vector>
 
 struct ChildResult {
-    int         exitStatus;   // -1 when the child did not exit normally
-    int         signal;       // the terminating signal, or 0
-    std::string output;       // standard output and standard error, interleaved
+	int         exitStatus; // -1 when the child did not exit normally
+	int         signal;     // the terminating signal, or 0
+	std::string output;     // standard output and standard error, interleaved
 };
 
 // The child's standard input is /dev/null; returning from body exits with 0.
@@ -22,16 +22,16 @@ ChildResult runProgram(const std::vector<std::string>& args);
 // A fresh folder under TMPDIR (or /tmp), removed with everything in it.
 class TempDir {
 public:
-                TempDir();
-                ~TempDir();
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
+	TempDir();
+	~TempDir();
+	const std::string& path() const { return m_path; }
+	std::string        file(const std::string& name) const { return m_path + "/" + name; }
 
 private:
-                TempDir(const TempDir&) = delete;
-    TempDir&    operator=(const TempDir&) = delete;
-    std::string m_path;
+	TempDir(const TempDir&) = delete;
+	TempDir&    operator=(const TempDir&) = delete;
+	std::string m_path;
 };
 
-std::string readWholeFile(const std::string& path);           // "" when missing
+std::string readWholeFile(const std::string& path); // "" when missing
 void        writeWholeFile(const std::string& path, const std::string& bytes, int mode = 0644);

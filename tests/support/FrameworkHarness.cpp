@@ -58,7 +58,7 @@ HEvent systemEvent(int type, int data) {
 // Scripted events.
 
 void ScriptedEventSource::add(const std::vector<HEvent>& burst, int64_t clockMs) {
-	m_bursts.push_back(Burst{burst, clockMs});
+	m_bursts.push_back(Burst{ burst, clockMs });
 }
 
 void ScriptedEventSource::poll(HEventQueue* queue) {
@@ -131,7 +131,8 @@ void RecordingDisplayDevice::fill(uint16_t value) {
 // The test game.
 
 FrameworkTestGame::FrameworkTestGame(const std::string& resourcePath, bool preloadArchive)
-	: resources(resourcePath), preload(preloadArchive) {}
+	: resources(resourcePath), preload(preloadArchive) {
+}
 
 FrameworkTestGame::~FrameworkTestGame() {
 	m_pattern.releaseBuffers();
@@ -208,8 +209,7 @@ RecordingDisplayDevice* RecordingDisplayDevice::create(HCvarManager* owner, cons
 	return device;
 }
 
-bool FrameworkTestGame::m_createDisplayDevice(const char* title, bool fullscreen, int flag, int width,
-											  int height) {
+bool FrameworkTestGame::m_createDisplayDevice(const char* title, bool fullscreen, int flag, int width, int height) {
 	if (failAt == FAIL_DISPLAY) {
 		return false;
 	}
@@ -308,7 +308,7 @@ void s_recordLink(const char* url) {
 	LinkRecorder::urls().push_back(url ? url : "(null)");
 }
 
-}  // namespace
+} // namespace
 
 LinkRecorder::LinkRecorder() {
 	urls().clear();
@@ -334,7 +334,7 @@ std::string tgaBytes(int width, int height, uint8_t b, uint8_t g, uint8_t r, uin
 	v[14] = char(height & 0xFF);
 	v[15] = char(height >> 8);
 	v[16] = 32;
-	v[17] = char(0x28);     // top row first, 8 alpha bits
+	v[17] = char(0x28); // top row first, 8 alpha bits
 	for (int i = 0; i < width * height; ++i) {
 		v.push_back(char(b));
 		v.push_back(char(g));
@@ -348,16 +348,16 @@ namespace {
 
 const std::vector<std::pair<std::string, std::string>>& s_resourceMembers() {
 	static const std::vector<std::pair<std::string, std::string>> s_members = {
-		{"cursor.tga", tgaBytes(8, 8, 255, 255, 255)},
-		{"background.tga", tgaBytes(640, 480, 40, 20, 10)},
-		{"bar.tga", tgaBytes(100, 10, 0, 200, 0)},
-		{"logo.tga", tgaBytes(20, 10, 0, 0, 200)},
-		{"config.txt", "key=value\r\npartnerURL=http://config.example/\r\n"},
+		{ "cursor.tga", tgaBytes(8, 8, 255, 255, 255) },
+		{ "background.tga", tgaBytes(640, 480, 40, 20, 10) },
+		{ "bar.tga", tgaBytes(100, 10, 0, 200, 0) },
+		{ "logo.tga", tgaBytes(20, 10, 0, 0, 200) },
+		{ "config.txt", "key=value\r\npartnerURL=http://config.example/\r\n" },
 	};
 	return s_members;
 }
 
-}  // namespace
+} // namespace
 
 FrameworkTestEnv::FrameworkTestEnv(uint32_t clockStartMs) : clock(clockStartMs) {
 	if (const char* home = getenv("HOME")) {
@@ -394,7 +394,7 @@ FrameworkTestEnv::~FrameworkTestEnv() {
 	}
 }
 
-std::string FrameworkTestEnv::writeArchive(const std::string& name,
+std::string FrameworkTestEnv::writeArchive(const std::string&                                      name,
 										   const std::vector<std::pair<std::string, std::string>>& members) const {
 	std::vector<zipfixture::Member> zipMembers;
 	for (const auto& m : members) {
@@ -404,7 +404,7 @@ std::string FrameworkTestEnv::writeArchive(const std::string& name,
 		zipMembers.push_back(member);
 	}
 	const zipfixture::Archive archive = zipfixture::build(zipMembers);
-	const std::string path = root() + "/" + name;
+	const std::string         path = root() + "/" + name;
 	writeWholeFile(path, std::string(archive.bytes.begin(), archive.bytes.end()));
 	return path;
 }

@@ -6,15 +6,14 @@
 
 #include <vector>
 
-struct ExpectedClass
-{
-    const char* name;
-    const char* parentName;            // null for the root
+struct ExpectedClass {
+	const char* name;
+	const char* parentName; // null for the root
 };
 
 // Every class the finished system registers, with its base-class name.
 extern const std::vector<ExpectedClass> kSystemClasses;
 
-::testing::AssertionResult registryIsSound();                                   // no loop, no duplicate name
-::testing::AssertionResult registryHolds(const std::vector<ExpectedClass>& classes);    // all there, as given
+::testing::AssertionResult registryIsSound();                                             // no loop, no duplicate name
+::testing::AssertionResult registryHolds(const std::vector<ExpectedClass>& classes);      // all there, as given
 ::testing::AssertionResult registryAgreesWith(const std::vector<ExpectedClass>& classes); // those there, as given

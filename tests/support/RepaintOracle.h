@@ -18,28 +18,27 @@
 class H2DMemorySurface;
 class HPuzzleGame;
 
-class RepaintOracle
-{
+class RepaintOracle {
 public:
-    // repaintAll marks the whole screen dirty and paints one frame into
-    // the screen surface.
-                                RepaintOracle( H2DMemorySurface& screen, std::function<void()> repaintAll );
-    // A framework game: the whole screen through its own paint path
-    // (m_invalidateAll, m_drawFrame, the cursor, m_presentFrame).
-    explicit                    RepaintOracle( HPuzzleGame& game );
+	// repaintAll marks the whole screen dirty and paints one frame into
+	// the screen surface.
+	RepaintOracle(H2DMemorySurface& screen, std::function<void()> repaintAll);
+	// A framework game: the whole screen through its own paint path
+	// (m_invalidateAll, m_drawFrame, the cursor, m_presentFrame).
+	explicit RepaintOracle(HPuzzleGame& game);
 
-    // Compares the screen as it stands with a from-scratch repaint of the
-    // same state; pixels inside an exempt rectangle are not compared. The
-    // repaint stays on the screen, so each fault is reported in the frame
-    // that made it and not again in every frame after.
-    ::testing::AssertionResult  matchesFullRepaint( const std::vector<HRect>& exempt = {} );
+	// Compares the screen as it stands with a from-scratch repaint of the
+	// same state; pixels inside an exempt rectangle are not compared. The
+	// repaint stays on the screen, so each fault is reported in the frame
+	// that made it and not again in every frame after.
+	::testing::AssertionResult matchesFullRepaint(const std::vector<HRect>& exempt = {});
 
-    // The screen's pixels, rows packed, top first.
-    static void                 capture( const H2DMemorySurface& screen, std::vector<uint16_t>& out );
+	// The screen's pixels, rows packed, top first.
+	static void capture(const H2DMemorySurface& screen, std::vector<uint16_t>& out);
 
 private:
-    H2DMemorySurface&           m_screen;
-    std::function<void()>       m_repaintAll;
-    std::vector<uint16_t>       m_painted;
-    std::vector<uint16_t>       m_repainted;
+	H2DMemorySurface&     m_screen;
+	std::function<void()> m_repaintAll;
+	std::vector<uint16_t> m_painted;
+	std::vector<uint16_t> m_repainted;
 };

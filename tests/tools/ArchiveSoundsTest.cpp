@@ -16,7 +16,7 @@
 
 namespace {
 
-const int32_t kRate      = 22050;
+const int32_t kRate = 22050;
 const int32_t kLoopStart = 66016;
 
 struct SoundCase {
@@ -25,12 +25,14 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-	{ "theme.ogg", 2 },       { "splash.ogg", 2 },  { "klaxon.ogg", 1 },    { "levelup.ogg", 2 },
-	{ "gameover.ogg", 2 },    { "onemoretogo.ogg", 1 }, { "blocked.ogg", 1 }, { "bjbburst.ogg", 1 },
-	{ "candycane.ogg", 2 },   { "click.wav", 1 },   { "guiclick.wav", 1 },  { "burst.wav", 1 },
+	{ "theme.ogg", 2 },     { "splash.ogg", 2 },      { "klaxon.ogg", 1 },   { "levelup.ogg", 2 },
+	{ "gameover.ogg", 2 },  { "onemoretogo.ogg", 1 }, { "blocked.ogg", 1 },  { "bjbburst.ogg", 1 },
+	{ "candycane.ogg", 2 }, { "click.wav", 1 },       { "guiclick.wav", 1 }, { "burst.wav", 1 },
 };
 
-bool isWav(const char* name) { return strstr(name, ".wav") != nullptr; }
+bool isWav(const char* name) {
+	return strstr(name, ".wav") != nullptr;
+}
 
 std::vector<int16_t> samples(const HAudioSampleTemplate& t) {
 	std::vector<int16_t> out(static_cast<size_t>(t.m_iByteSize) / 2);
@@ -38,16 +40,16 @@ std::vector<int16_t> samples(const HAudioSampleTemplate& t) {
 	return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ArchiveSounds, EverySoundLoadsThroughTheGamesLoaderAs16BitAt22050Hz) {
 	const GeneratedArchive& a = GeneratedArchive::get();
 	ASSERT_TRUE(a.ok()) << a.error();
 	for (const SoundCase& c : kSounds) {
 		SCOPED_TRACE(c.name);
-		HWAVLoader wav;
-		HOGGLoader ogg;
-		HAudioSampleLoader& loader = isWav(c.name) ? static_cast<HAudioSampleLoader&>(wav) : ogg;
+		HWAVLoader           wav;
+		HOGGLoader           ogg;
+		HAudioSampleLoader&  loader = isWav(c.name) ? static_cast<HAudioSampleLoader&>(wav) : ogg;
 		HAudioSampleTemplate t = {};
 		ASSERT_TRUE(loader.loadAudioSample(a.fileSystem(), c.name, &t, 16, kRate));
 		EXPECT_EQ(t.m_iRate, kRate);
@@ -74,9 +76,9 @@ TEST(ArchiveSounds, ThemeStreamGoesOnFromItsLoopStartWhenItsDataEnds) {
 	HOggVorbisAudioStream stream;
 	ASSERT_TRUE(stream.open());
 	ASSERT_TRUE(stream.setStream(m->data.data(), int32_t(m->data.size()), 16, kRate, kLoopStart));
-	const long extra = 4096;
+	const long           extra = 4096;
 	std::vector<int16_t> played(size_t(frames + extra) * 2);
-	size_t at = 0;
+	size_t               at = 0;
 	while (at < played.size()) {
 		const int32_t want = int32_t(std::min<size_t>(8192, (played.size() - at) * 2));
 		ASSERT_EQ(stream.readNextChunk(reinterpret_cast<uint8_t*>(&played[at]), want), want) << "at " << at;
@@ -89,7 +91,7 @@ TEST(ArchiveSounds, ThemeStreamGoesOnFromItsLoopStartWhenItsDataEnds) {
 		for (int ch = 0; ch < 2; ++ch) {
 			// past the end the stream plays what follows the loop start
 			ASSERT_NEAR(played[size_t(frames + f) * 2 + ch], whole[size_t(kLoopStart + f) * 2 + ch], 1)
-			    << "frame " << frames + f << " channel " << ch;
+					<< "frame " << frames + f << " channel " << ch;
 		}
 	}
 	for (int ch = 0; ch < 2; ++ch) {

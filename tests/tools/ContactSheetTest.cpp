@@ -9,15 +9,15 @@
 #include "tests/support/ChildProcess.h"
 
 TEST(ContactSheet, ComposesEveryScreenFromTheArchiveWithoutAComplaint) {
-	TempDir dir;
+	TempDir     dir;
 	ChildResult r = runProgram({ TX_KERBSHEET, std::string(TX_BINARY_DIR) + "/Resources/kerbon.orz",
-	                              dir.file("sheet.png"), dir.file("screens") });
+								 dir.file("sheet.png"), dir.file("screens") });
 	EXPECT_EQ(r.exitStatus, 0);
 	EXPECT_EQ(r.output, "");
 	const std::string png("\x89PNG\r\n\x1a\n", 8);
 	for (const char* name : { "sheet.png", "screens/play.png", "screens/tutorial.png", "screens/start.png",
-	                          "screens/info_blackjellybean.png", "screens/options.png", "screens/highscores.png",
-	                          "screens/restart.png", "screens/loading.png" }) {
+							  "screens/info_blackjellybean.png", "screens/options.png", "screens/highscores.png",
+							  "screens/restart.png", "screens/loading.png" }) {
 		EXPECT_EQ(readWholeFile(dir.file(name)).substr(0, 8), png) << name;
 	}
 }
@@ -31,9 +31,9 @@ TEST(ContactSheet, RefusesAnArchiveItCannotMount) {
 }
 
 TEST(ContactSheet, SaysSoWhenItCannotWriteTheSheet) {
-	TempDir dir;
+	TempDir     dir;
 	ChildResult r = runProgram({ TX_KERBSHEET, std::string(TX_BINARY_DIR) + "/Resources/kerbon.orz",
-	                              dir.file("no/such/folder/sheet.png") });
+								 dir.file("no/such/folder/sheet.png") });
 	EXPECT_EQ(r.exitStatus, 1);
 	EXPECT_NE(r.output.find("cannot write"), std::string::npos) << r.output;
 }

@@ -25,13 +25,44 @@ static void s_paintFixture(Canvas& c) {
 TEST(Encoders, TgaIsUncompressed32BitBottomRowFirstWithStraightAlpha) {
 	Canvas c(2, 2);
 	s_paintFixture(c);
-	std::vector<uint8_t> tga = encodeTga(c);
+	std::vector<uint8_t>       tga = encodeTga(c);
 	const std::vector<uint8_t> expected = {
-		0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 0,
+		0,
+		0,
+		2,
+		0,
+		0,
+		0,
+		0,
+		0,
+		0,
+		0,
+		0,
+		0,
+		2,
+		0,
+		2,
+		0,
+		32,
+		0,
 		// bottom row: magenta nudged off the key, then transparent black
-		255, 0, 254, 255,   0, 0, 0, 0,
+		255,
+		0,
+		254,
+		255,
+		0,
+		0,
+		0,
+		0,
 		// top row: red, then green at half alpha (not premultiplied)
-		0, 0, 255, 255,     0, 255, 0, 128,
+		0,
+		0,
+		255,
+		255,
+		0,
+		255,
+		0,
+		128,
 	};
 	EXPECT_EQ(tga, expected);
 }
@@ -39,7 +70,7 @@ TEST(Encoders, TgaIsUncompressed32BitBottomRowFirstWithStraightAlpha) {
 TEST(Encoders, TgaOfAnOddSizeRoundTripsThroughTheGamesLoader) {
 	Canvas c(3, 5);
 	cairo_set_source_rgba(c.cr(), 0.2, 0.4, 0.6, 1);
-	cairo_rectangle(c.cr(), 0, 0, 3, 1);   // only the top row
+	cairo_rectangle(c.cr(), 0, 0, 3, 1); // only the top row
 	cairo_fill(c.cr());
 	DecodedPicture p;
 	ASSERT_TRUE(decodePicture(encodeTga(c), "odd.tga", p));

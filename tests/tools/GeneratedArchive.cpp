@@ -8,9 +8,9 @@
 
 std::vector<std::string> tilePictureNames() {
 	std::vector<std::string> names;
-	char buf[64];
-	for (const char* k : { "red", "blue", "green", "yellow", "orange", "purple", "blocker", "wild", "bear",
-	                       "cherries", "chocolate", "grapefruit", "lifesaver", "peppermint", "worm" }) {
+	char                     buf[64];
+	for (const char* k : { "red", "blue", "green", "yellow", "orange", "purple", "blocker", "wild", "bear", "cherries",
+						   "chocolate", "grapefruit", "lifesaver", "peppermint", "worm" }) {
 		names.push_back(std::string("tile_") + k + ".tga");
 	}
 	for (const char* k : { "red", "blue", "green", "yellow", "orange", "purple", "blocker" }) {
@@ -29,7 +29,7 @@ std::vector<std::string> tilePictureNames() {
 
 const GeneratedArchive& GeneratedArchive::get() {
 	static GeneratedArchive archive;
-	static bool loaded = false;
+	static bool             loaded = false;
 	if (!loaded) {
 		loaded = true;
 		archive.load(std::string(TX_BINARY_DIR) + "/Resources/kerbon.orz");
@@ -53,7 +53,7 @@ bool GeneratedArchive::load(const std::string& path) {
 	// First the names and records of the central directory, in its order ...
 	for (int rc = zipGoToFirstEntry(za); rc == ZR_OK; rc = zipGoToNextEntry(za)) {
 		ArchiveMember m;
-		char name[256];
+		char          name[256];
 		if (zipGetEntryInfo(za, &m.info, name, sizeof name, nullptr, 0, nullptr, 0) != ZR_OK) {
 			m_error = "cannot read a central directory record";
 			return false;
@@ -64,7 +64,7 @@ bool GeneratedArchive::load(const std::string& path) {
 	// ... then every member read whole by name, as the game opens them.
 	for (size_t i = 0; i < m_members.size(); ++i) {
 		ArchiveMember& m = m_members[i];
-		HFile* f = m_fs.openFileForRead(m.name.c_str());
+		HFile*         f = m_fs.openFileForRead(m.name.c_str());
 		if (!f) {
 			m_error = "cannot open " + m.name;
 			return false;
@@ -107,7 +107,7 @@ bool GeneratedArchive::picture(const std::string& name, DecodedPicture& out) con
 		return false;
 	}
 	HImageLoaderProxy loader;
-	bool ok = loader.load(&m_fs, name.c_str()) && s_fromImage(loader.getImage(), out);
+	bool              ok = loader.load(&m_fs, name.c_str()) && s_fromImage(loader.getImage(), out);
 	loader.unload();
 	return ok;
 }

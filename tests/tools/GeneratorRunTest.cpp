@@ -11,7 +11,7 @@ static int s_run(const std::vector<std::string>& args) {
 }
 
 TEST(GeneratorRun, TwoRunsMakeTheSameArchiveAsTheBuild) {
-	TempDir dir;
+	TempDir     dir;
 	std::string one = dir.file("one.orz"), two = dir.file("two.orz");
 	ASSERT_EQ(s_run({ TX_KERBGEN, one }), 0);
 	ASSERT_EQ(s_run({ TX_KERBGEN, two }), 0);

@@ -59,12 +59,13 @@ TEST(PictureContent, EveryPictureDecodesAndTgaFilesAreThe32BitBottomUpKind) {
 	}
 }
 
-static const char* s_kinds[] = { "red", "blue", "green", "yellow", "orange", "purple", "blocker", "wild",
-                                 "bear", "cherries", "chocolate", "grapefruit", "lifesaver", "peppermint", "worm" };
+static const char* s_kinds[] = { "red",       "blue",       "green",     "yellow",     "orange",
+								 "purple",    "blocker",    "wild",      "bear",       "cherries",
+								 "chocolate", "grapefruit", "lifesaver", "peppermint", "worm" };
 
 TEST(PictureContent, TilesAreCandiesOnATransparentCell) {
 	for (const char* k : s_kinds) {
-		std::string name = std::string("tile_") + k + ".tga";
+		std::string    name = std::string("tile_") + k + ".tga";
 		DecodedPicture p = s_load(name);
 		ASSERT_EQ(p.width, 42);
 		EXPECT_EQ(p.at(0, 0)[3], 0) << name;
@@ -84,7 +85,7 @@ TEST(PictureContent, TilesAreCandiesOnATransparentCell) {
 TEST(PictureContent, EveryKindOfTileHasItsOwnShape) {
 	std::vector<std::vector<bool>> masks;
 	for (const char* k : s_kinds) {
-		DecodedPicture p = s_load(std::string("tile_") + k + ".tga");
+		DecodedPicture    p = s_load(std::string("tile_") + k + ".tga");
 		std::vector<bool> m;
 		for (size_t i = 3; i < p.rgba.size(); i += 4) {
 			m.push_back(p.rgba[i] > 160);
@@ -111,7 +112,7 @@ static double s_meanAlpha(const DecodedPicture& p) {
 }
 
 TEST(PictureContent, ExplosionsChangeEveryFrameAndEndAlmostTransparent) {
-	char buf[64];
+	char                     buf[64];
 	std::vector<std::string> sequences;
 	for (const char* k : { "red", "blue", "green", "yellow", "orange", "purple", "blocker" }) {
 		sequences.push_back(std::string("anim_tile_") + k + "_ex");
@@ -136,14 +137,14 @@ TEST(PictureContent, ExplosionsChangeEveryFrameAndEndAlmostTransparent) {
 TEST(PictureContent, InfoScreensShowTheUnlitButtonWhereTheLitOneIsDrawn) {
 	DecodedPicture lit = s_load("icon_click_to_start_lit.tga");
 	for (const char* name : { "info_start.jpg", "info_blackjellybean.jpg", "info_hint.jpg", "info_wildcard.jpg",
-	                          "info_red.jpg", "info_green.jpg", "info_blue.jpg" }) {
+							  "info_red.jpg", "info_green.jpg", "info_blue.jpg" }) {
 		DecodedPicture info = s_load(name);
 		// The lit button goes over (114, 388) of the screen, (91, 371) of the
 		// arena; the unlit one under it has the same outline, so the opaque
 		// middle of the lit button covers button art, not the page behind.
-		int bx = 114 - 23, by = 388 - 17;
+		int    bx = 114 - 23, by = 388 - 17;
 		double diff = 0;
-		int n = 0;
+		int    n = 0;
 		for (int y = 0; y < lit.height; ++y) {
 			for (int x = 0; x < lit.width; ++x) {
 				const uint8_t* l = lit.at(x, y);

@@ -47,7 +47,7 @@ class PictureSize : public ::testing::TestWithParam<SizeLimit> {};
 
 TEST_P(PictureSize, FitsItsPlaceOnTheScreen) {
 	const SizeLimit& l = GetParam();
-	DecodedPicture p = s_load(l.file);
+	DecodedPicture   p = s_load(l.file);
 	EXPECT_GE(p.width, l.minW) << l.file << ": " << l.why;
 	EXPECT_LE(p.width, l.maxW) << l.file << ": " << l.why;
 	EXPECT_GE(p.height, l.minH) << l.file << ": " << l.why;
@@ -55,13 +55,13 @@ TEST_P(PictureSize, FitsItsPlaceOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, PictureSize, ::testing::ValuesIn(s_limits),
-                         [](const ::testing::TestParamInfo<SizeLimit>& info) {
-	                         std::string n;
-	                         for (const char* c = info.param.file; *c; ++c) {
-		                         n += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-	                         }
-	                         return n;
-                         });
+						 [](const ::testing::TestParamInfo<SizeLimit>& info) {
+							 std::string n;
+							 for (const char* c = info.param.file; *c; ++c) {
+								 n += isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+							 }
+							 return n;
+						 });
 
 TEST(PictureLayout, EveryTileAndExplosionFrameIsOneBoardCell) {
 	for (const std::string& name : tilePictureNames()) {
@@ -112,7 +112,7 @@ TEST(PictureLayout, PicturesThatSwapInOnePlaceShareOneSize) {
 		for (size_t i = 1; i < group.size(); ++i) {
 			DecodedPicture p = s_load(group[i]);
 			EXPECT_EQ(p.height, first.height) << group[i] << " vs " << group[0];
-			if (group[0] != "timer.tga") {   // the bite only matches the bar's height
+			if (group[0] != "timer.tga") { // the bite only matches the bar's height
 				EXPECT_EQ(p.width, first.width) << group[i] << " vs " << group[0];
 			}
 		}
@@ -127,7 +127,7 @@ struct Placed {
 };
 
 struct Box {
-	int x1, y1, x2, y2;   // x2, y2 one past, but hit tests count them as inside
+	int x1, y1, x2, y2; // x2, y2 one past, but hit tests count them as inside
 };
 
 static Box s_box(const Placed& p) {
@@ -141,12 +141,12 @@ static void s_expectApartAndInside(const std::vector<Placed>& items, const Box& 
 		boxes.push_back(s_box(p));
 		const Box& b = boxes.back();
 		EXPECT_TRUE(b.x1 >= area.x1 && b.y1 >= area.y1 && b.x2 <= area.x2 && b.y2 <= area.y2)
-		    << where << ": " << p.file << " at (" << p.x << ", " << p.y << ") leaves its area";
+				<< where << ": " << p.file << " at (" << p.x << ", " << p.y << ") leaves its area";
 	}
 	for (size_t i = 0; i < boxes.size(); ++i) {
 		for (size_t j = i + 1; j < boxes.size(); ++j) {
 			const Box &a = boxes[i], &b = boxes[j];
-			bool touch = a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+			bool       touch = a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
 			EXPECT_FALSE(touch) << where << ": " << items[i].file << " and " << items[j].file << " overlap";
 		}
 	}
@@ -154,31 +154,31 @@ static void s_expectApartAndInside(const std::vector<Placed>& items, const Box& 
 
 TEST(PictureLayout, SidePanelButtonsStayApartOnTheScreen) {
 	s_expectApartAndInside({ { "icon_click_to_start_lit.tga", 114, 388 },
-	                         { "icon_pause.tga", 452, 315 },
-	                         { "icon_restart.tga", 470, 419 },
-	                         { "icon_options.tga", 473, 347 },
-	                         { "icon_highscores.tga", 451, 375 },
-	                         { "icon_exit.tga", 504, 445 },
-	                         { "logo.tga", 1, 443 } },
-	                       { 0, 0, 639, 479 }, "side panel");
+							 { "icon_pause.tga", 452, 315 },
+							 { "icon_restart.tga", 470, 419 },
+							 { "icon_options.tga", 473, 347 },
+							 { "icon_highscores.tga", 451, 375 },
+							 { "icon_exit.tga", 504, 445 },
+							 { "logo.tga", 1, 443 } },
+						   { 0, 0, 639, 479 }, "side panel");
 }
 
 TEST(PictureLayout, OptionsItemsStayApartInsideTheDialog) {
 	DecodedPicture bg = s_load("options_dialog.jpg");
 	s_expectApartAndInside({ { "options_icon_ok.tga", 188, 384 },
-	                         { "options_icon_on.tga", 178, 222 },
-	                         { "options_icon_off.tga", 115, 326 },
-	                         { "options_icon_on.tga", 110, 138 },
-	                         { "options_icon_off.tga", 114, 183 },
-	                         { "options_icon_candies.tga", 302, 96 },
-	                         { "options_icon_startlevel.tga", 15, 265 },
-	                         { "options_icon_1.tga", 19, 291 },
-	                         { "options_icon_6.tga", 46, 291 },
-	                         { "options_icon_10.tga", 87, 291 },
-	                         { "options_icon_14.tga", 135, 291 },
-	                         { "options_icon_18.tga", 185, 291 },
-	                         { "options_icon_22.tga", 231, 291 } },
-	                       { 0, 0, bg.width, bg.height }, "options");
+							 { "options_icon_on.tga", 178, 222 },
+							 { "options_icon_off.tga", 115, 326 },
+							 { "options_icon_on.tga", 110, 138 },
+							 { "options_icon_off.tga", 114, 183 },
+							 { "options_icon_candies.tga", 302, 96 },
+							 { "options_icon_startlevel.tga", 15, 265 },
+							 { "options_icon_1.tga", 19, 291 },
+							 { "options_icon_6.tga", 46, 291 },
+							 { "options_icon_10.tga", 87, 291 },
+							 { "options_icon_14.tga", 135, 291 },
+							 { "options_icon_18.tga", 185, 291 },
+							 { "options_icon_22.tga", 231, 291 } },
+						   { 0, 0, bg.width, bg.height }, "options");
 }
 
 TEST(PictureLayout, ScoreDialogButtonsStayInsideTheirBackgrounds) {
@@ -192,7 +192,7 @@ TEST(PictureLayout, ScoreDialogButtonsStayInsideTheirBackgrounds) {
 	EXPECT_LE(395, table.width) << "level column's right edge";
 	EXPECT_LE(177 + 44 * 4 + 12, table.height) << "fifth row";
 	s_expectApartAndInside({ { "highscores_ok.tga", 290, 378 }, { "highscores_clearall.tga", 60, 378 } },
-	                       { 0, 0, table.width, table.height }, "high scores");
+						   { 0, 0, table.width, table.height }, "high scores");
 }
 
 // A question box places its two buttons from the sizes of its pictures.
@@ -201,15 +201,14 @@ static void s_expectQuestionFits(const char* bgName, const char* okName, const c
 	EXPECT_LE(bg.width, 640);
 	EXPECT_LE(bg.height, 480);
 	int row = bg.height - (ok.height * 3) / 2;
-	s_expectApartAndInside({ { okName, (bg.width - ok.width) / 4, row },
-	                         { cancelName, ((bg.width - cancel.width) * 3) / 4, row } },
-	                       { 0, 0, bg.width, bg.height }, bgName);
+	s_expectApartAndInside(
+			{ { okName, (bg.width - ok.width) / 4, row }, { cancelName, ((bg.width - cancel.width) * 3) / 4, row } },
+			{ 0, 0, bg.width, bg.height }, bgName);
 }
 
 TEST(PictureLayout, QuestionBoxButtonsStayApartInsideTheBox) {
 	s_expectQuestionFits("restart_areyousure.jpg", "restart_areyousure_OK.tga", "restart_areyousure_CANCEL.tga");
-	s_expectQuestionFits("highscores_areyousure.jpg", "highscores_areyousure_yes.tga",
-	                     "highscores_areyousure_no.tga");
+	s_expectQuestionFits("highscores_areyousure.jpg", "highscores_areyousure_yes.tga", "highscores_areyousure_no.tga");
 }
 
 TEST(PictureLayout, FullTimerBarWithItsWidestBiteStaysInsideTheArena) {
@@ -232,13 +231,15 @@ TEST(PictureLayout, TutorialHandPointsIntoTheCellToClick) {
 		}
 	}
 	ASSERT_GE(tipX, 0);
-	const struct { int handX, handY, cellX, cellY; } steps[] = {
+	const struct {
+		int handX, handY, cellX, cellY;
+	} steps[] = {
 		{ 100, 45, 1, 0 }, { 142, 45, 2, 0 }, { 184, 45, 3, 0 }, { 184, 87, 3, 1 }, { 58, 87, 0, 1 },
 	};
 	for (const auto& s : steps) {
 		int x = s.handX + tipX, y = s.handY + tipY;
 		int cx = 107 + 42 * s.cellX, cy = 101 + 42 * s.cellY;
 		EXPECT_TRUE(x > cx && x < cx + 42 && y > cy && y < cy + 42)
-		    << "tip at (" << x << ", " << y << ") misses cell (" << s.cellX << ", " << s.cellY << ")";
+				<< "tip at (" << x << ", " << y << ") misses cell (" << s.cellX << ", " << s.cellY << ")";
 	}
 }

@@ -14,19 +14,21 @@ TEST(SoundBuffer, SamplesPastTheEndWrapToTheLoopStartOrAreDropped) {
 
 	SoundBuffer looped(1, 10);
 	looped.setLoopStart(4);
-	looped.addSample(10, 0, 1.0f);   // one past the end: the loop start
-	looped.addSample(15, 0, 2.0f);   // the loop is 6 frames long
-	looped.addSample(22, 0, 3.0f);   // twice round
+	looped.addSample(10, 0, 1.0f); // one past the end: the loop start
+	looped.addSample(15, 0, 2.0f); // the loop is 6 frames long
+	looped.addSample(22, 0, 3.0f); // twice round
 	EXPECT_EQ(looped.getSample(4, 0), 1.0f + 3.0f);
 	EXPECT_EQ(looped.getSample(9, 0), 2.0f);
 	EXPECT_EQ(looped.getSample(3, 0), 0.0f);
 }
 
 TEST(SoundBuffer, PanKeepsLoudnessAcrossTheField) {
-	const std::vector<float> one = {1.0f};
+	const std::vector<float> one = { 1.0f };
 	const struct {
 		float pan, left, right;
-	} cases[] = {{-1.0f, 1.41421f, 0.0f}, {0.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 1.41421f}, {0.5f, 0.541196f, 1.306563f}};
+	} cases[] = {
+		{ -1.0f, 1.41421f, 0.0f }, { 0.0f, 1.0f, 1.0f }, { 1.0f, 0.0f, 1.41421f }, { 0.5f, 0.541196f, 1.306563f }
+	};
 	for (const auto& c : cases) {
 		SoundBuffer s(2, 1);
 		s.addMono(0, one, 1.0f, c.pan);
@@ -43,8 +45,8 @@ TEST(SoundBuffer, EchoRepeatsFadeAndAlternateSides) {
 	s.addSample(0, 0, 1.0f);
 	s.applyEcho(10, 0.5f, 0.25f);
 	EXPECT_FLOAT_EQ(s.getSample(0, 0), 1.0f);
-	EXPECT_FLOAT_EQ(s.getSample(10, 0), 0.25f);            // first repeat on its own side
-	EXPECT_FLOAT_EQ(s.getSample(20, 1), 0.25f * 0.5f);     // then across
+	EXPECT_FLOAT_EQ(s.getSample(10, 0), 0.25f);        // first repeat on its own side
+	EXPECT_FLOAT_EQ(s.getSample(20, 1), 0.25f * 0.5f); // then across
 	EXPECT_FLOAT_EQ(s.getSample(30, 0), 0.25f * 0.25f);
 	EXPECT_FLOAT_EQ(s.getSample(20, 0), 0.0f);
 	EXPECT_FLOAT_EQ(s.getSample(10, 1), 0.0f);
@@ -59,7 +61,7 @@ TEST(SoundBuffer, NormaliseAndFade) {
 	EXPECT_FLOAT_EQ(s.getSample(2, 0), 0.354f);
 
 	SoundBuffer silent(1, 8);
-	silent.normalise(0.708f);   // nothing to scale: stays silent, no division by zero
+	silent.normalise(0.708f); // nothing to scale: stays silent, no division by zero
 	EXPECT_EQ(silent.getPeak(), 0.0f);
 
 	SoundBuffer tone(1, 8);

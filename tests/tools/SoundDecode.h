@@ -10,11 +10,11 @@
 #include <vector>
 
 struct DecodedSound {
-	bool                 ok       = false;
-	int                  rate     = 0;
+	bool                 ok = false;
+	int                  rate = 0;
 	int                  channels = 0;
-	long                 frames   = 0;   // as ov_pcm_total reports
-	std::vector<int16_t> pcm;            // interleaved, every frame ov_read gave
+	long                 frames = 0; // as ov_pcm_total reports
+	std::vector<int16_t> pcm;        // interleaved, every frame ov_read gave
 
 	int16_t at(long frame, int channel) const { return pcm[static_cast<size_t>(frame * channels + channel)]; }
 	long    decodedFrames() const { return channels ? static_cast<long>(pcm.size()) / channels : 0; }
@@ -26,35 +26,37 @@ struct Memory {
 	size_t                      pos;
 };
 inline size_t read(void* to, size_t size, size_t count, void* src) {
-	Memory*      m    = static_cast<Memory*>(src);
+	Memory*      m = static_cast<Memory*>(src);
 	const size_t left = m->bytes->size() - m->pos;
-	size_t       n    = size * count < left ? size * count : left;
+	size_t       n = size * count < left ? size * count : left;
 	n -= n % (size ? size : 1);
 	memcpy(to, m->bytes->data() + m->pos, n);
 	m->pos += n;
 	return size ? n / size : 0;
 }
 inline int seek(void* src, ogg_int64_t offset, int whence) {
-	Memory*     m    = static_cast<Memory*>(src);
-	const long  size = static_cast<long>(m->bytes->size());
-	long        base = whence == SEEK_SET ? 0 : (whence == SEEK_CUR ? static_cast<long>(m->pos) : size);
-	const long  to   = base + static_cast<long>(offset);
+	Memory*    m = static_cast<Memory*>(src);
+	const long size = static_cast<long>(m->bytes->size());
+	long       base = whence == SEEK_SET ? 0 : (whence == SEEK_CUR ? static_cast<long>(m->pos) : size);
+	const long to = base + static_cast<long>(offset);
 	if (to < 0 || to > size) {
 		return -1;
 	}
 	m->pos = static_cast<size_t>(to);
 	return 0;
 }
-inline long tell(void* src) { return static_cast<long>(static_cast<Memory*>(src)->pos); }
-}  // namespace sounddecode
+inline long tell(void* src) {
+	return static_cast<long>(static_cast<Memory*>(src)->pos);
+}
+} // namespace sounddecode
 
 // Decodes from startFrame on, reached with ov_pcm_seek as the game's music
 // stream does at each loop, or from the start; maxFrames < 0 reads to the end.
 inline DecodedSound decodeOgg(const std::vector<uint8_t>& bytes, long startFrame = 0, long maxFrames = -1) {
-	DecodedSound       out;
-	sounddecode::Memory m{&bytes, 0};
-	ov_callbacks       cb{sounddecode::read, sounddecode::seek, nullptr, sounddecode::tell};
-	OggVorbis_File     vf;
+	DecodedSound        out;
+	sounddecode::Memory m{ &bytes, 0 };
+	ov_callbacks        cb{ sounddecode::read, sounddecode::seek, nullptr, sounddecode::tell };
+	OggVorbis_File      vf;
 	if (ov_open_callbacks(&m, &vf, nullptr, 0, cb) < 0) {
 		return out;
 	}
@@ -63,9 +65,9 @@ inline DecodedSound decodeOgg(const std::vector<uint8_t>& bytes, long startFrame
 		return out;
 	}
 	const vorbis_info* info = ov_info(&vf, -1);
-	out.rate     = static_cast<int>(info->rate);
+	out.rate = static_cast<int>(info->rate);
 	out.channels = info->channels;
-	out.frames   = static_cast<long>(ov_pcm_total(&vf, -1));
+	out.frames = static_cast<long>(ov_pcm_total(&vf, -1));
 	char buffer[4096];
 	int  section = 0;
 	for (;;) {
@@ -78,7 +80,8 @@ inline DecodedSound decodeOgg(const std::vector<uint8_t>& bytes, long startFrame
 			break;
 		}
 		for (long i = 0; i + 1 < n; i += 2) {
-			out.pcm.push_back(static_cast<int16_t>(static_cast<uint8_t>(buffer[i]) | (static_cast<uint8_t>(buffer[i + 1]) << 8)));
+			out.pcm.push_back(
+					static_cast<int16_t>(static_cast<uint8_t>(buffer[i]) | (static_cast<uint8_t>(buffer[i + 1]) << 8)));
 		}
 	}
 	ov_clear(&vf);

@@ -14,13 +14,14 @@ SoundBuffer sine(int channels, int frames, double freq) {
 	for (int f = 0; f < frames; ++f) {
 		for (int c = 0; c < channels; ++c) {
 			// A different tone on each side shows swapped channels.
-			s.addSample(f, c, 0.5f * static_cast<float>(std::sin(6.283185307 * freq * (c + 1) * f / SoundBuffer::kRate)));
+			s.addSample(f, c,
+						0.5f * static_cast<float>(std::sin(6.283185307 * freq * (c + 1) * f / SoundBuffer::kRate)));
 		}
 	}
 	return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SoundEncoder, WavIsByteExact) {
 	SoundBuffer stereo(2, 2);
@@ -29,22 +30,17 @@ TEST(SoundEncoder, WavIsByteExact) {
 	stereo.addSample(1, 0, 1.0f);
 	stereo.addSample(1, 1, -1.0f);
 	const std::vector<uint8_t> expected = {
-		'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E',
-		'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,
-		0x22, 0x56, 0, 0, 0x88, 0x58, 0x01, 0, 4, 0, 16, 0,
-		'd', 'a', 't', 'a', 8, 0, 0, 0,
-		0x00, 0x40, 0x00, 0xc0, 0xff, 0x7f, 0x01, 0x80,
+		'R', 'I', 'F', 'F', 44, 0, 0,    0,    'W',  'A',  'V',  'E',  'f',  'm',  't',  ' ',  16, 0,
+		0,   0,   1,   0,   2,  0, 0x22, 0x56, 0,    0,    0x88, 0x58, 0x01, 0,    4,    0,    16, 0,
+		'd', 'a', 't', 'a', 8,  0, 0,    0,    0x00, 0x40, 0x00, 0xc0, 0xff, 0x7f, 0x01, 0x80,
 	};
 	EXPECT_EQ(encodeWav(stereo), expected);
 
 	SoundBuffer mono(1, 1);
 	mono.addSample(0, 0, -0.25f);
 	const std::vector<uint8_t> expectedMono = {
-		'R', 'I', 'F', 'F', 38, 0, 0, 0, 'W', 'A', 'V', 'E',
-		'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
-		0x22, 0x56, 0, 0, 0x44, 0xac, 0, 0, 2, 0, 16, 0,
-		'd', 'a', 't', 'a', 2, 0, 0, 0,
-		0x00, 0xe0,
+		'R', 'I',  'F',  'F', 38, 0,    0,    0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16,  0, 0, 0, 1, 0,    1,
+		0,   0x22, 0x56, 0,   0,  0x44, 0xac, 0, 0,   2,   0,   16,  0,   'd', 'a', 't', 'a', 2, 0, 0, 0, 0x00, 0xe0,
 	};
 	EXPECT_EQ(encodeWav(mono), expectedMono);
 }
@@ -54,8 +50,8 @@ TEST(SoundEncoder, SamplesAreRoundedAndClampedTo16Bits) {
 		float   in;
 		int16_t out;
 	} cases[] = {
-		{0.0f, 0}, {1.0f, 32767}, {-1.0f, -32767}, {1.5f, 32767}, {-7.0f, -32768},
-		{0.5f, 16384}, {-0.5f, -16384}, {1.0f / 32767.0f, 1}, {0.4f / 32767.0f, 0}, {0.6f / 32767.0f, 1},
+		{ 0.0f, 0 },     { 1.0f, 32767 },   { -1.0f, -32767 },      { 1.5f, 32767 },        { -7.0f, -32768 },
+		{ 0.5f, 16384 }, { -0.5f, -16384 }, { 1.0f / 32767.0f, 1 }, { 0.4f / 32767.0f, 0 }, { 0.6f / 32767.0f, 1 },
 	};
 	for (const auto& c : cases) {
 		SoundBuffer s(1, 1);
@@ -70,7 +66,7 @@ TEST(SoundEncoder, OggDecodesToTheSameFramesAtTheSamePlace) {
 	const struct {
 		int channels;
 		int frames;
-	} cases[] = {{1, 300}, {1, 12345}, {2, 1024}, {2, 22051}};
+	} cases[] = { { 1, 300 }, { 1, 12345 }, { 2, 1024 }, { 2, 22051 } };
 	for (const auto& c : cases) {
 		SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.frames << " frames");
 		const SoundBuffer    in = sine(c.channels, c.frames, 441.0);
@@ -109,7 +105,7 @@ TEST(SoundEncoder, OggBytesDependOnlyOnTheInputAndTheSerial) {
 }
 
 TEST(SoundEncoder, OggRefusesAFormatTheEncoderCannotTake) {
-	std::vector<uint8_t> bytes = {1, 2, 3};
+	std::vector<uint8_t> bytes = { 1, 2, 3 };
 	EXPECT_FALSE(encodeOgg(SoundBuffer(0, 100), 0.4f, 1, bytes));
 	EXPECT_TRUE(bytes.empty());
 }

@@ -6,14 +6,14 @@
 #include "tools/kerbgen/SoundEnvelope.h"
 
 TEST(SoundEnvelope, RisesHoldsAndReleasesToSilence) {
-	const SoundEnvelope env(0.01f, 0.0f, 0.5f, 0.01f);   // 220.5-frame attack and release
-	const int gate = 1000;
+	const SoundEnvelope env(0.01f, 0.0f, 0.5f, 0.01f); // 220.5-frame attack and release
+	const int           gate = 1000;
 	const struct {
 		int   frame;
 		float level;
 	} cases[] = {
-		{-1, 0.0f}, {0, 0.0f}, {110, 0.5f * 0.5f}, {221, 0.5f}, {999, 0.5f},
-		{1000, 0.5f}, {1110, 0.5f * 0.25f}, {1221, 0.0f}, {5000, 0.0f},
+		{ -1, 0.0f },           { 0, 0.0f },    { 110, 0.5f * 0.5f }, { 221, 0.5f }, { 999, 0.5f }, { 1000, 0.5f },
+		{ 1110, 0.5f * 0.25f }, { 1221, 0.0f }, { 5000, 0.0f },
 	};
 	for (const auto& c : cases) {
 		EXPECT_NEAR(env.getLevel(c.frame, gate), c.level, 0.01f) << "frame " << c.frame;
@@ -23,9 +23,9 @@ TEST(SoundEnvelope, RisesHoldsAndReleasesToSilence) {
 
 TEST(SoundEnvelope, DecaysTowardsSustainAndReleasesFromTheLevelReached) {
 	const SoundEnvelope env(0.001f, 0.05f, 0.2f, 0.1f);
-	const int shortGate = 100, longGate = 10000;
-	EXPECT_GT(env.getLevel(shortGate - 1, shortGate), 0.9f);          // still near the top
-	EXPECT_NEAR(env.getLevel(longGate - 1, longGate), 0.2f, 1e-3f);   // settled at sustain
+	const int           shortGate = 100, longGate = 10000;
+	EXPECT_GT(env.getLevel(shortGate - 1, shortGate), 0.9f);        // still near the top
+	EXPECT_NEAR(env.getLevel(longGate - 1, longGate), 0.2f, 1e-3f); // settled at sustain
 	// A short note's release starts high and falls without a jump.
 	float last = env.getLevel(shortGate - 1, shortGate);
 	for (int f = shortGate; f < env.getLength(shortGate); ++f) {

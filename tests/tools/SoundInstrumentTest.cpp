@@ -28,7 +28,7 @@ double rms(const std::vector<float>& v) {
 	return std::sqrt(sum / static_cast<double>(v.size()));
 }
 
-}  // namespace
+} // namespace
 
 TEST(SoundInstrument, EveryPatchStartsAndEndsSilentWithoutOffset) {
 	SoundInstrument pulse = held(SW_SQUARE);
@@ -37,20 +37,26 @@ TEST(SoundInstrument, EveryPatchStartsAndEndsSilentWithoutOffset) {
 	fm.m_fFmRatio = 3.0f;
 	fm.m_fFmIndex = 2.0f;
 	SoundInstrument resonant = held(SW_SAW);
-	resonant.m_eFilter    = SF_LOWPASS;
-	resonant.m_fCutoff    = 400.0f;
+	resonant.m_eFilter = SF_LOWPASS;
+	resonant.m_fCutoff = 400.0f;
 	resonant.m_fCutoffEnv = 3000.0f;
 	resonant.m_fResonance = 3.0f;
 	SoundInstrument snare = held(SW_TRIANGLE);
-	snare.m_fNoise     = 0.6f;
+	snare.m_fNoise = 0.6f;
 	snare.m_fPitchDrop = 12.0f;
 	const struct {
 		const char*     name;
 		SoundInstrument instrument;
 	} cases[] = {
-		{"sine", held(SW_SINE)}, {"triangle", held(SW_TRIANGLE)}, {"square", held(SW_SQUARE)},
-		{"narrow pulse", pulse}, {"saw", held(SW_SAW)}, {"noise", held(SW_NOISE)},
-		{"fm", fm}, {"resonant saw", resonant}, {"noisy triangle", snare},
+		{ "sine", held(SW_SINE) },
+		{ "triangle", held(SW_TRIANGLE) },
+		{ "square", held(SW_SQUARE) },
+		{ "narrow pulse", pulse },
+		{ "saw", held(SW_SAW) },
+		{ "noise", held(SW_NOISE) },
+		{ "fm", fm },
+		{ "resonant saw", resonant },
+		{ "noisy triangle", snare },
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -68,11 +74,11 @@ TEST(SoundInstrument, PlaysThePitchItIsGiven) {
 	const struct {
 		SoundWave wave;
 		float     freq;
-	} cases[] = {{SW_SINE, 441.0f}, {SW_SAW, 110.0f}, {SW_SQUARE, 1760.0f}, {SW_TRIANGLE, 3000.0f}};
+	} cases[] = { { SW_SINE, 441.0f }, { SW_SAW, 110.0f }, { SW_SQUARE, 1760.0f }, { SW_TRIANGLE, 3000.0f } };
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.freq);
 		const std::vector<float> v = held(c.wave).render(c.freq, 22050, 1.0f, 0);
-		int rising = 0;
+		int                      rising = 0;
 		for (size_t i = 1; i < 22050; ++i) {
 			rising += v[i - 1] < 0.0f && v[i] >= 0.0f;
 		}
@@ -88,10 +94,10 @@ TEST(SoundInstrument, FiltersShapeTheNoise) {
 		float       cutoff;
 		double      minRatio, maxRatio;
 	} cases[] = {
-		{SF_NONE, 0.0f, 1.8, 2.2},
-		{SF_LOWPASS, 500.0f, 0.0, 0.1},
-		{SF_BANDPASS, 5000.0f, 0.8, 2.0},
-		{SF_HIGHPASS, 7000.0f, 2.5, 4.0},
+		{ SF_NONE, 0.0f, 1.8, 2.2 },
+		{ SF_LOWPASS, 500.0f, 0.0, 0.1 },
+		{ SF_BANDPASS, 5000.0f, 0.8, 2.0 },
+		{ SF_HIGHPASS, 7000.0f, 2.5, 4.0 },
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.filter);
@@ -99,7 +105,7 @@ TEST(SoundInstrument, FiltersShapeTheNoise) {
 		noise.m_eFilter = c.filter;
 		noise.m_fCutoff = c.cutoff;
 		const std::vector<float> v = noise.render(0.0f, 22050, 1.0f, 11);
-		double steps = 0.0, energy = 0.0;
+		double                   steps = 0.0, energy = 0.0;
 		for (size_t i = 1; i < v.size(); ++i) {
 			steps += (v[i] - v[i - 1]) * (v[i] - v[i - 1]);
 			energy += v[i] * v[i];

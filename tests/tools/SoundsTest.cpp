@@ -13,8 +13,8 @@
 
 namespace {
 
-const int  kRate      = 22050;
-const long kLoopStart = 66016;   // where the game restarts the theme
+const int  kRate = 22050;
+const long kLoopStart = 66016; // where the game restarts the theme
 
 const std::map<std::string, std::vector<uint8_t>>& generated() {
 	static const std::map<std::string, std::vector<uint8_t>> files = [] {
@@ -40,21 +40,15 @@ struct Expected {
 // repeats every 60 ms during the time-bonus count, the splash plays only
 // while the assets load.
 const Expected kSounds[] = {
-	{"theme.ogg",       2, 20.0, 40.0},
-	{"splash.ogg",      2, 1.0,  4.0},
-	{"klaxon.ogg",      1, 0.3,  2.0},
-	{"levelup.ogg",     2, 0.8,  3.0},
-	{"gameover.ogg",    2, 1.0,  3.5},
-	{"onemoretogo.ogg", 1, 0.3,  1.5},
-	{"blocked.ogg",     1, 0.1,  0.6},
-	{"bjbburst.ogg",    1, 0.2,  1.0},
-	{"candycane.ogg",   2, 0.4,  1.5},
-	{"click.wav",       1, 0.01, 0.06},
-	{"guiclick.wav",    1, 0.01, 0.15},
-	{"burst.wav",       1, 0.1,  0.8},
+	{ "theme.ogg", 2, 20.0, 40.0 }, { "splash.ogg", 2, 1.0, 4.0 },     { "klaxon.ogg", 1, 0.3, 2.0 },
+	{ "levelup.ogg", 2, 0.8, 3.0 }, { "gameover.ogg", 2, 1.0, 3.5 },   { "onemoretogo.ogg", 1, 0.3, 1.5 },
+	{ "blocked.ogg", 1, 0.1, 0.6 }, { "bjbburst.ogg", 1, 0.2, 1.0 },   { "candycane.ogg", 2, 0.4, 1.5 },
+	{ "click.wav", 1, 0.01, 0.06 }, { "guiclick.wav", 1, 0.01, 0.15 }, { "burst.wav", 1, 0.1, 0.8 },
 };
 
-bool isWav(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0; }
+bool isWav(const std::string& name) {
+	return name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0;
+}
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
 	return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
@@ -67,9 +61,9 @@ DecodedSound decodeAny(const std::string& name) {
 		return decodeOgg(bytes);
 	}
 	DecodedSound out;
-	out.ok       = bytes.size() >= 44;
+	out.ok = bytes.size() >= 44;
 	out.channels = bytes[22] | (bytes[23] << 8);
-	out.rate     = static_cast<int>(le32(bytes, 24));
+	out.rate = static_cast<int>(le32(bytes, 24));
 	for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
 		out.pcm.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)));
 	}
@@ -77,7 +71,9 @@ DecodedSound decodeAny(const std::string& name) {
 	return out;
 }
 
-double dbfs(int value) { return 20.0 * std::log10(std::abs(value) / 32768.0); }
+double dbfs(int value) {
+	return 20.0 * std::log10(std::abs(value) / 32768.0);
+}
 
 // The largest step between neighbouring samples of one channel in [from, to).
 int largestStep(const DecodedSound& s, long from, long to, int channel) {
@@ -88,7 +84,7 @@ int largestStep(const DecodedSound& s, long from, long to, int channel) {
 	return step;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Sounds, TheGeneratorMakesExactlyTheFilesTheGamePlays) {
 	std::vector<std::string> expected, made;
@@ -128,11 +124,19 @@ TEST(Sounds, EveryWavHasTheCanonicalHeader) {
 		const std::vector<uint8_t>& b = generated().at(e.name);
 		ASSERT_GT(b.size(), 44u);
 		const uint32_t data = static_cast<uint32_t>(b.size() - 44);
-		const uint32_t ch   = static_cast<uint32_t>(e.channels);
+		const uint32_t ch = static_cast<uint32_t>(e.channels);
 		const uint32_t expect[] = {
-			'R' | 'I' << 8 | 'F' << 16 | 'F' << 24, 36 + data, 'W' | 'A' << 8 | 'V' << 16 | 'E' << 24,
-			'f' | 'm' << 8 | 't' << 16 | ' ' << 24, 16, 1 | ch << 16, static_cast<uint32_t>(kRate),
-			kRate * ch * 2, ch * 2 | 16 << 16, 'd' | 'a' << 8 | 't' << 16 | 'a' << 24, data,
+			'R' | 'I' << 8 | 'F' << 16 | 'F' << 24,
+			36 + data,
+			'W' | 'A' << 8 | 'V' << 16 | 'E' << 24,
+			'f' | 'm' << 8 | 't' << 16 | ' ' << 24,
+			16,
+			1 | ch << 16,
+			static_cast<uint32_t>(kRate),
+			kRate * ch * 2,
+			ch * 2 | 16 << 16,
+			'd' | 'a' << 8 | 't' << 16 | 'a' << 24,
+			data,
 		};
 		for (size_t i = 0; i < sizeof expect / sizeof expect[0]; ++i) {
 			EXPECT_EQ(le32(b, i * 4), expect[i]) << "header word at offset " << i * 4;
@@ -184,7 +188,7 @@ TEST(Sounds, KlaxonRepeatsWithoutASeam) {
 	const DecodedSound s = decodeAny("klaxon.ogg");
 	ASSERT_TRUE(s.ok);
 	ASSERT_GT(s.frames, 1024);
-	const int seam   = std::abs(s.at(0, 0) - s.at(s.frames - 1, 0));
+	const int seam = std::abs(s.at(0, 0) - s.at(s.frames - 1, 0));
 	const int inside = std::max(largestStep(s, 0, 512, 0), largestStep(s, s.frames - 512, s.frames, 0));
 	EXPECT_LE(seam, std::max(inside, 64));
 }
@@ -199,7 +203,7 @@ TEST(Sounds, ThemeLoopsFromItsEndBackToTheLoopStartSmoothly) {
 		SCOPED_TRACE(c);
 		// The jump from the last frame to the loop start is no larger than the
 		// steps the music takes on either side of it.
-		const int seam  = std::abs(s.at(kLoopStart, c) - s.at(end - 1, c));
+		const int seam = std::abs(s.at(kLoopStart, c) - s.at(end - 1, c));
 		const int local = std::min(largestStep(s, end - 256, end, c), largestStep(s, kLoopStart, kLoopStart + 256, c));
 		EXPECT_LE(seam, local);
 
@@ -209,7 +213,7 @@ TEST(Sounds, ThemeLoopsFromItsEndBackToTheLoopStartSmoothly) {
 		double diff = 0.0, energy = 0.0;
 		for (long k = 1; k <= 512; ++k) {
 			const double a = s.at(end - k, c), b = s.at(kLoopStart - k, c);
-			diff   += (a - b) * (a - b);
+			diff += (a - b) * (a - b);
 			energy += a * a;
 		}
 		ASSERT_GT(energy, 0.0);

@@ -29,42 +29,42 @@ protected:
 		dialog.setPosition(20, 10);
 		button.setSprites(&picture.sprite, nullptr, nullptr);
 		button.setPosition(30, 40);
-		dialog.addItem(&button);      // bounds (50, 50, 100, 70) on the screen
+		dialog.addItem(&button); // bounds (50, 50, 100, 70) on the screen
 		dialog.invalidated.clear();
 	}
 	void TearDown() override { dialog.removeAllItems(); }
 
-	PictureDisplay		display{200, 150};
-	TestPicture			picture;
-	TestPicture			lit;
-	RecordingDialog		dialog;
-	QVDialogItemButton	button;
+	PictureDisplay     display{ 200, 150 };
+	TestPicture        picture;
+	TestPicture        lit;
+	RecordingDialog    dialog;
+	QVDialogItemButton button;
 };
 
 struct HitCase {
-	const char*	name;
-	int			type;
-	int			key;
-	int			character;
-	int			x, y;
-	bool		enabled;
-	bool		accepted;
+	const char* name;
+	int         type;
+	int         key;
+	int         character;
+	int         x, y;
+	bool        enabled;
+	bool        accepted;
 };
 
 const HitCase kHits[] = {
-	{"ClickAtTopLeft", ET_KEYDOWN, KC_LBUTTON, 0, 50, 50, true, true},
-	{"ClickInside", ET_KEYDOWN, KC_LBUTTON, 0, 75, 60, true, true},
-	{"ClickOnFarEdges", ET_KEYDOWN, KC_LBUTTON, 0, 100, 70, true, true},
-	{"ClickOnePastRight", ET_KEYDOWN, KC_LBUTTON, 0, 101, 60, true, false},
-	{"ClickOnePastBottom", ET_KEYDOWN, KC_LBUTTON, 0, 75, 71, true, false},
-	{"ClickOnePastLeft", ET_KEYDOWN, KC_LBUTTON, 0, 49, 60, true, false},
-	{"ClickInsideDisabled", ET_KEYDOWN, KC_LBUTTON, 0, 75, 60, false, false},
-	{"EnterFarAway", ET_KEYDOWN, 0, 13, 0, 0, true, true},
-	{"EnterDisabled", ET_KEYDOWN, 0, 13, 75, 60, false, false},
-	{"OtherKeyInside", ET_KEYDOWN, KC_A, 'a', 75, 60, true, false},
-	{"ReleaseInside", ET_KEYUP, KC_LBUTTON, 0, 75, 60, true, false},
-	{"MoveInside", ET_MOUSEMOVE, 0, 0, 75, 60, true, false},
-	{"TimeStamp", ET_TIMESTAMP, 0, 0, 75, 60, true, false},
+	{ "ClickAtTopLeft", ET_KEYDOWN, KC_LBUTTON, 0, 50, 50, true, true },
+	{ "ClickInside", ET_KEYDOWN, KC_LBUTTON, 0, 75, 60, true, true },
+	{ "ClickOnFarEdges", ET_KEYDOWN, KC_LBUTTON, 0, 100, 70, true, true },
+	{ "ClickOnePastRight", ET_KEYDOWN, KC_LBUTTON, 0, 101, 60, true, false },
+	{ "ClickOnePastBottom", ET_KEYDOWN, KC_LBUTTON, 0, 75, 71, true, false },
+	{ "ClickOnePastLeft", ET_KEYDOWN, KC_LBUTTON, 0, 49, 60, true, false },
+	{ "ClickInsideDisabled", ET_KEYDOWN, KC_LBUTTON, 0, 75, 60, false, false },
+	{ "EnterFarAway", ET_KEYDOWN, 0, 13, 0, 0, true, true },
+	{ "EnterDisabled", ET_KEYDOWN, 0, 13, 75, 60, false, false },
+	{ "OtherKeyInside", ET_KEYDOWN, KC_A, 'a', 75, 60, true, false },
+	{ "ReleaseInside", ET_KEYUP, KC_LBUTTON, 0, 75, 60, true, false },
+	{ "MoveInside", ET_MOUSEMOVE, 0, 0, 75, 60, true, false },
+	{ "TimeStamp", ET_TIMESTAMP, 0, 0, 75, 60, true, false },
 };
 
 class ButtonHitTest : public ButtonTest, public ::testing::WithParamInterface<HitCase> {};
@@ -119,11 +119,11 @@ TEST_F(ButtonTest, PartlyCoveredRepaintDrawsOnlyThatPartInPlace) {
 	pattern.makePattern(display, 50, 20);
 	button.setSprites(&pattern.sprite, nullptr, nullptr);
 	display.fill(0x1234);
-	const HRect clip(40, 60, 70, 100);      // the lower left of the button and beyond
+	const HRect clip(40, 60, 70, 100); // the lower left of the button and beyond
 	button.draw(&display, clip);
 	for (int y = 40; y < 80; ++y) {
 		for (int x = 40; x < 110; ++x) {
-			const bool drawn = x >= 50 && x < 70 && y >= 60 && y < 70;
+			const bool     drawn = x >= 50 && x < 70 && y >= 60 && y < 70;
 			const uint16_t want = drawn ? pattern.pixel(x - 50, y - 50) : uint16_t(0x1234);
 			ASSERT_EQ(display.pixel(x, y), want) << "at " << x << ", " << y;
 		}
@@ -136,16 +136,16 @@ TEST_F(ButtonTest, PictureFollowsState) {
 	button.setSprites(&picture.sprite, &lit.sprite, nullptr);
 	const HRect all(0, 0, 200, 150);
 	struct Step {
-		const char*	what;
-		bool		hover, enabled;
-		QVSprite*	disabled;
-		uint16_t	colour;      // at the button's corner
+		const char* what;
+		bool        hover, enabled;
+		QVSprite*   disabled;
+		uint16_t    colour; // at the button's corner
 	};
 	const Step steps[] = {
-		{"normal", false, true, nullptr, picture.pixel(0, 0)},
-		{"hovered", true, true, nullptr, lit.pixel(0, 0)},
-		{"disabled with a picture", true, false, &off.sprite, off.pixel(0, 0)},
-		{"disabled without one is invisible", true, false, nullptr, uint16_t(0x1234)},
+		{ "normal", false, true, nullptr, picture.pixel(0, 0) },
+		{ "hovered", true, true, nullptr, lit.pixel(0, 0) },
+		{ "disabled with a picture", true, false, &off.sprite, off.pixel(0, 0) },
+		{ "disabled without one is invisible", true, false, nullptr, uint16_t(0x1234) },
 	};
 	for (const Step& s : steps) {
 		button.setEnabled(true);
@@ -161,11 +161,11 @@ TEST_F(ButtonTest, PictureFollowsState) {
 
 TEST(DialogItemTest, NameKeepsAtMost255Characters) {
 	QVDialogItemButton item;
-	const std::string longName(300, 'n');
+	const std::string  longName(300, 'n');
 	item.setName(longName.c_str());
 	EXPECT_EQ(std::string(item.getName()), std::string(255, 'n'));
 	item.setName(nullptr);
 	EXPECT_STREQ(item.getName(), "");
 }
 
-}  // namespace
+} // namespace

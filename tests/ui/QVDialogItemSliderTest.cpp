@@ -24,9 +24,9 @@ HEvent s_mouse(int type, int x, int y) {
 
 TEST(ProgressBarTest, FractionIsClampedAndShowsThatShareOfThePicture) {
 	PictureDisplay display(200, 50);
-	TestPicture bar;
+	TestPicture    bar;
 	bar.make(display, 101, 8, 0xFFFFFF);
-	RecordingDialog dialog;
+	RecordingDialog         dialog;
 	QVDialogItemProgressBar progress;
 	progress.setSprite(&bar.sprite);
 	progress.setPosition(40, 20);
@@ -34,9 +34,11 @@ TEST(ProgressBarTest, FractionIsClampedAndShowsThatShareOfThePicture) {
 	EXPECT_EQ(*progress.getRect(), HRect(40, 20, 141, 28)) << "a screen position";
 
 	const struct {
-		float	in;
-		float	stored;
-	} fractions[] = {{1.5f, 1.0f}, {-0.2f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {0.5f, 0.5f}};
+		float in;
+		float stored;
+	} fractions[] = {
+		{ 1.5f, 1.0f }, { -0.2f, 0.0f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f }, { 0.5f, 0.5f }
+	};
 	for (const auto& f : fractions) {
 		dialog.invalidated.clear();
 		progress.setFraction(f.in);
@@ -57,7 +59,7 @@ TEST(ProgressBarTest, FractionIsClampedAndShowsThatShareOfThePicture) {
 }
 
 TEST(ProgressBarTest, WithoutAPictureDrawsNothing) {
-	PictureDisplay display(50, 50);
+	PictureDisplay          display(50, 50);
 	QVDialogItemProgressBar progress;
 	progress.setSprite(nullptr);
 	progress.setFraction(1.0f);
@@ -79,11 +81,11 @@ protected:
 	}
 	void TearDown() override { dialog.removeAllItems(); }
 
-	PictureDisplay		display{400, 120};
-	TestPicture			knob;
-	RecordingDialog		dialog;
-	QVDialogItemButton	first;
-	QVDialogItemSlider	slider;
+	PictureDisplay     display{ 400, 120 };
+	TestPicture        knob;
+	RecordingDialog    dialog;
+	QVDialogItemButton first;
+	QVDialogItemSlider slider;
 };
 
 TEST_F(SliderTest, KnobIsCentredOnTheTrackPoint) {
@@ -111,9 +113,9 @@ TEST_F(SliderTest, DragFollowsThePointerAndReleaseFocusesTheFirstItem) {
 	EXPECT_EQ(dialog.invalidated[3], *slider.getRect()) << "the old and the new place";
 
 	const struct {
-		int		x;
-		float	value;
-	} ends[] = {{0, 0.0f}, {1000, 1.0f}, {370, 1.0f}};
+		int   x;
+		float value;
+	} ends[] = { { 0, 0.0f }, { 1000, 1.0f }, { 370, 1.0f } };
 	for (const auto& e : ends) {
 		slider.handleEvent(s_mouse(ET_MOUSEMOVE, e.x, 60));
 		EXPECT_EQ(slider.getValue(), e.value) << "x " << e.x;
@@ -129,9 +131,9 @@ TEST_F(SliderTest, UnusableNumbersStayOnTheTrack) {
 	const float nan = std::numeric_limits<float>::quiet_NaN();
 	const float inf = std::numeric_limits<float>::infinity();
 	const struct {
-		float	value;
-		int		left;
-	} cases[] = {{nan, 115}, {inf, 365}, {-inf, 115}, {1e30f, 365}, {-1e30f, 115}};
+		float value;
+		int   left;
+	} cases[] = { { nan, 115 }, { inf, 365 }, { -inf, 115 }, { 1e30f, 365 }, { -1e30f, 115 } };
 	for (const auto& c : cases) {
 		slider.setValue(c.value);
 		EXPECT_EQ(slider.getRect()->x1, c.left) << c.value;
@@ -140,7 +142,7 @@ TEST_F(SliderTest, UnusableNumbersStayOnTheTrack) {
 	slider.setLength(false, 0);
 	slider.setValue(0.0f);
 	ASSERT_TRUE(slider.handleEvent(s_mouse(ET_KEYDOWN, 118, 60)));
-	for (int x : {120, 121, 0}) {
+	for (int x : { 120, 121, 0 }) {
 		slider.handleEvent(s_mouse(ET_MOUSEMOVE, x, 60));
 		EXPECT_TRUE(slider.getValue() >= 0.0f && slider.getValue() <= 1.0f) << "a track of length 0, x " << x;
 		EXPECT_EQ(slider.getRect()->x1, 115);
@@ -160,4 +162,4 @@ TEST_F(SliderTest, DrawsTheKnobWhereverItIsEnabledOrNot) {
 	EXPECT_FALSE(bare.handleEvent(s_mouse(ET_KEYDOWN, 0, 0))) << "no knob, no bounds";
 }
 
-}  // namespace
+} // namespace

@@ -53,47 +53,47 @@ protected:
 		return n;
 	}
 
-	PictureDisplay			display{200, 100};
-	TestPicture				background;
-	RecordingDialog			dialog;
-	QVDialogItemTextLine	line;
+	PictureDisplay       display{ 200, 100 };
+	TestPicture          background;
+	RecordingDialog      dialog;
+	QVDialogItemTextLine line;
 };
 
 struct EditCase {
-	const char*	name;
-	const char*	text;
-	int			maxLength;
-	bool		focused;
-	int			character;
-	const char*	after;
-	bool		accepted;
-	bool		repainted;
+	const char* name;
+	const char* text;
+	int         maxLength;
+	bool        focused;
+	int         character;
+	const char* after;
+	bool        accepted;
+	bool        repainted;
 };
 
 const char kSixteen[] = "abcdefghijklmnop";
 
 const EditCase kEdits[] = {
-	{"Appends", "abc", 16, true, 'd', "abcd", false, true},
-	{"AppendsHighCharacter", "abc", 16, true, 0xE9, "abc\xE9", false, true},
-	{"FullLineIgnoresAndRepaints", kSixteen, 16, true, 'q', kSixteen, false, true},
-	{"BackspaceRemovesLast", "abc", 16, true, 8, "ab", false, true},
-	{"BackspaceOnEmpty", "", 16, true, 8, "", false, true},
-	{"TabIgnored", "abc", 16, true, 9, "abc", false, true},
-	{"EscapeIgnored", "abc", 16, true, 27, "abc", false, true},
-	{"NoCharacterIgnored", "abc", 16, true, 0, "abc", false, true},
-	{"EnterAccepted", "abc", 16, true, 13, "abc", true, true},
-	{"ZeroLengthTakesNothing", "", 0, true, 'a', "", false, true},
-	{"UnfocusedLineUntouched", "abc", 16, false, 'd', "abc", false, false},
-	{"UnfocusedEnterDeclined", "abc", 16, false, 13, "abc", false, false},
+	{ "Appends", "abc", 16, true, 'd', "abcd", false, true },
+	{ "AppendsHighCharacter", "abc", 16, true, 0xE9, "abc\xE9", false, true },
+	{ "FullLineIgnoresAndRepaints", kSixteen, 16, true, 'q', kSixteen, false, true },
+	{ "BackspaceRemovesLast", "abc", 16, true, 8, "ab", false, true },
+	{ "BackspaceOnEmpty", "", 16, true, 8, "", false, true },
+	{ "TabIgnored", "abc", 16, true, 9, "abc", false, true },
+	{ "EscapeIgnored", "abc", 16, true, 27, "abc", false, true },
+	{ "NoCharacterIgnored", "abc", 16, true, 0, "abc", false, true },
+	{ "EnterAccepted", "abc", 16, true, 13, "abc", true, true },
+	{ "ZeroLengthTakesNothing", "", 0, true, 'a', "", false, true },
+	{ "UnfocusedLineUntouched", "abc", 16, false, 'd', "abc", false, false },
+	{ "UnfocusedEnterDeclined", "abc", 16, false, 13, "abc", false, false },
 };
 
 class TextLineEditTest : public TextLineTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(TextLineEditTest, KeyChangesTextAndRepaintsTheDialog) {
-	const EditCase& c = GetParam();
+	const EditCase&    c = GetParam();
 	QVDialogItemButton other;
 	if (!c.focused) {
-		dialog.addItem(&other);          // the newest item takes the focus
+		dialog.addItem(&other); // the newest item takes the focus
 	}
 	line.setMaxLength(c.maxLength);
 	line.setText(c.text);
@@ -142,7 +142,7 @@ TEST_F(TextLineTest, LengthsAreKeptInsideTheBuffer) {
 }
 
 TEST_F(TextLineTest, ShowsTheEndOfALongText) {
-	FakeClock clock(1000);     // an even half second: no caret
+	FakeClock clock(1000); // an even half second: no caret
 	line.setVisibleLength(300);
 	std::string text;
 	for (int i = 0; i < 400; ++i) {
@@ -172,11 +172,13 @@ TEST_F(TextLineTest, CaretOnTheFocusedLineInOddHalfSeconds) {
 	dialog.addItem(&fixed);
 	dialog.setFocus(&line);
 	struct Step {
-		uint32_t	ms;
-		const char*	editable;
-		const char*	fixedText;
+		uint32_t    ms;
+		const char* editable;
+		const char* fixedText;
 	};
-	const Step steps[] = {{1000, "ann", "42"}, {1500, "ann|", "42"}, {1999, "ann|", "42"}, {2000, "ann", "42"}};
+	const Step steps[] = {
+		{ 1000, "ann", "42" }, { 1500, "ann|", "42" }, { 1999, "ann|", "42" }, { 2000, "ann", "42" }
+	};
 	for (const Step& s : steps) {
 		clock.set(s.ms);
 		display.texts.clear();
@@ -198,7 +200,7 @@ TEST_F(TextLineTest, BlinkingLineHiddenInOddHalfSeconds) {
 	line.setEditable(false);
 	line.setFlags(QVDialogItemTextLine::FLAG_BLINK);
 	line.setText("GAME OVER");
-	for (uint32_t ms : {0u, 499u, 500u, 999u, 1000u}) {
+	for (uint32_t ms : { 0u, 499u, 500u, 999u, 1000u }) {
 		clock.set(ms);
 		display.texts.clear();
 		line.draw(&display, dialog.getBounds());
@@ -213,13 +215,13 @@ TEST_F(TextLineTest, BlinkingLineHiddenInOddHalfSeconds) {
 
 TEST_F(TextLineTest, TimeStampsRepaintTheDialogEvery251Ms) {
 	struct Run {
-		const char*				name;
-		std::vector<uint64_t>	stamps;
-		std::vector<uint64_t>	repaintedAt;
+		const char*           name;
+		std::vector<uint64_t> stamps;
+		std::vector<uint64_t> repaintedAt;
 	};
 	const Run runs[] = {
-		{"first stamp sets the shared time", {1000, 1100, 1251, 1400, 1502}, {1251, 1502}},
-		{"a first stamp of 0 leaves it unset", {0, 100, 350, 351, 600}, {351}},
+		{ "first stamp sets the shared time", { 1000, 1100, 1251, 1400, 1502 }, { 1251, 1502 } },
+		{ "a first stamp of 0 leaves it unset", { 0, 100, 350, 351, 600 }, { 351 } },
 	};
 	for (const Run& run : runs) {
 		QVDialogItemTextLine::s_lastBlinkRefresh = KyTime();
@@ -241,7 +243,7 @@ TEST_F(TextLineTest, OneRepaintForSeveralLinesAndNoneForAFixedOne) {
 	QVDialogItemTextLine fixed;
 	dialog.addItem(&second);
 	dialog.addItem(&fixed);
-	for (uint64_t t : {1000u, 1300u}) {
+	for (uint64_t t : { 1000u, 1300u }) {
 		dialog.invalidated.clear();
 		for (QVDialogItem* item = dialog.getFirstItem(); item; item = item->getNext()) {
 			item->handleEvent(s_stamp(t));
@@ -257,7 +259,7 @@ TEST_F(TextLineTest, OneRepaintForSeveralLinesAndNoneForAFixedOne) {
 
 bool s_longClipboard(char* buffer, int size) {
 	std::string text = "   " + std::string(2000, 'p');
-	std::strncpy(buffer, text.c_str(), size_t(size));   // fills the buffer without a terminator
+	std::strncpy(buffer, text.c_str(), size_t(size)); // fills the buffer without a terminator
 	return true;
 }
 
@@ -323,4 +325,4 @@ TEST_F(TextLineTest, SetTextRepaintsItsBoundsOnTheScreen) {
 	EXPECT_EQ(dialog.invalidated[0], HRect(35, 26, 80, 38));
 }
 
-}  // namespace
+} // namespace

@@ -36,11 +36,11 @@ public:
 		return int(timeouts.size()) >= closeAtTimeout;
 	}
 
-	bool						closeOnActivate = true;
-	int							closeAtTimeout = 1;
-	std::vector<QVDialogItem*>	activated;
-	std::vector<uint64_t>		timeouts;
-	std::function<void()>		whileTimedOut;
+	bool                       closeOnActivate = true;
+	int                        closeAtTimeout = 1;
+	std::vector<QVDialogItem*> activated;
+	std::vector<uint64_t>      timeouts;
+	std::function<void()>      whileTimedOut;
 };
 
 class DialogRunTest : public ::testing::Test {
@@ -54,11 +54,11 @@ protected:
 		knob.make(*display, 40, 20, 0xE0C040);
 		dialog.setBackground(&background.sprite);
 		dialog.setPosition(100, 100);
-		const int places[3] = {10, 80, 150};
+		const int places[3] = { 10, 80, 150 };
 		for (int i = 0; i < 3; ++i) {
 			buttons[i].setSprites(&knob.sprite, nullptr, nullptr);
 			buttons[i].setPosition(places[i], 60);
-			dialog.addItem(&buttons[i]);   // A is the default, C has the focus
+			dialog.addItem(&buttons[i]); // A is the default, C has the focus
 		}
 	}
 	void TearDown() override {
@@ -70,10 +70,10 @@ protected:
 	intptr_t run(int32_t timeoutMs = 0) {
 		return dialog.runModal(&game, game.m_pDisplayDevice, &game.m_eventQueue, timeoutMs, &game);
 	}
-	intptr_t resultOf(int button) const { return intptr_t(&buttons[button]); }
+	intptr_t            resultOf(int button) const { return intptr_t(&buttons[button]); }
 	std::vector<HEvent> takeQueued() {
 		std::vector<HEvent> out;
-		HEvent e;
+		HEvent              e;
 		while (game.m_eventQueue.peekEvent(e)) {
 			game.m_eventQueue.getNextEvent(e, false);
 			out.push_back(e);
@@ -81,22 +81,22 @@ protected:
 		return out;
 	}
 
-	FrameworkTestEnv		env;
-	FrameworkTestGame		game;
-	RecordingDisplayDevice*	display = nullptr;
-	TestPicture				background;
-	TestPicture				knob;
-	TestDialog				dialog;
-	QVDialogItemButton		buttons[3];    // on the screen at x 110, 180, 250, y 160, 40 x 20 each
+	FrameworkTestEnv        env;
+	FrameworkTestGame       game;
+	RecordingDisplayDevice* display = nullptr;
+	TestPicture             background;
+	TestPicture             knob;
+	TestDialog              dialog;
+	QVDialogItemButton      buttons[3]; // on the screen at x 110, 180, 250, y 160, 40 x 20 each
 };
 
 struct RunCase {
-	const char*						name;
-	bool							enabled[3];
-	bool							closeOnActivate;
-	std::vector<std::vector<HEvent>>	bursts;   // ended by a quit when nothing closed the dialog
-	intptr_t						result;       // a button's index, or DR_CANCELLED
-	int								activations;
+	const char*                      name;
+	bool                             enabled[3];
+	bool                             closeOnActivate;
+	std::vector<std::vector<HEvent>> bursts; // ended by a quit when nothing closed the dialog
+	intptr_t                         result; // a button's index, or DR_CANCELLED
+	int                              activations;
 };
 
 HEvent s_enter() {
@@ -104,18 +104,22 @@ HEvent s_enter() {
 }
 
 const RunCase kRuns[] = {
-	{"EnterTakesTheDefault", {true, true, true}, true, {{s_enter()}}, 0, 1},
-	{"DisabledDefaultPassesEnterOnFromTheFocus", {false, true, true}, true, {{s_enter()}}, 2, 1},
-	{"EnterWalksPastDisabledItemsInChainOrder", {false, true, false}, true, {{s_enter()}}, 1, 1},
-	{"ClickInside", {true, true, true}, true, {{mouseButton(true, 200, 170)}}, 1, 1},
-	{"ClickOnTheFarEdges", {true, true, true}, true, {{mouseButton(true, 220, 180)}}, 1, 1},
-	{"ClickOnePastTheEdge", {true, true, true}, true, {{mouseButton(true, 221, 170)}}, DR_CANCELLED, 0},
-	{"ClickOutsideEveryButton", {true, true, true}, true, {{mouseButton(true, 10, 10)}}, DR_CANCELLED, 0},
-	{"ClickOnDisabledButton", {true, false, true}, true, {{mouseButton(true, 200, 170)}}, DR_CANCELLED, 0},
-	{"ReleaseDoesNotActivate", {true, true, true}, true, {{mouseButton(false, 200, 170)}}, DR_CANCELLED, 0},
-	{"RefusedActivationKeepsItOpen", {true, true, true}, false, {{mouseButton(true, 200, 170)}, {s_enter()}},
-	 DR_CANCELLED, 2},
-	{"AllDisabledIgnoreEnter", {false, false, false}, true, {{s_enter()}}, DR_CANCELLED, 0},
+	{ "EnterTakesTheDefault", { true, true, true }, true, { { s_enter() } }, 0, 1 },
+	{ "DisabledDefaultPassesEnterOnFromTheFocus", { false, true, true }, true, { { s_enter() } }, 2, 1 },
+	{ "EnterWalksPastDisabledItemsInChainOrder", { false, true, false }, true, { { s_enter() } }, 1, 1 },
+	{ "ClickInside", { true, true, true }, true, { { mouseButton(true, 200, 170) } }, 1, 1 },
+	{ "ClickOnTheFarEdges", { true, true, true }, true, { { mouseButton(true, 220, 180) } }, 1, 1 },
+	{ "ClickOnePastTheEdge", { true, true, true }, true, { { mouseButton(true, 221, 170) } }, DR_CANCELLED, 0 },
+	{ "ClickOutsideEveryButton", { true, true, true }, true, { { mouseButton(true, 10, 10) } }, DR_CANCELLED, 0 },
+	{ "ClickOnDisabledButton", { true, false, true }, true, { { mouseButton(true, 200, 170) } }, DR_CANCELLED, 0 },
+	{ "ReleaseDoesNotActivate", { true, true, true }, true, { { mouseButton(false, 200, 170) } }, DR_CANCELLED, 0 },
+	{ "RefusedActivationKeepsItOpen",
+	  { true, true, true },
+	  false,
+	  { { mouseButton(true, 200, 170) }, { s_enter() } },
+	  DR_CANCELLED,
+	  2 },
+	{ "AllDisabledIgnoreEnter", { false, false, false }, true, { { s_enter() } }, DR_CANCELLED, 0 },
 };
 
 class DialogResultTest : public DialogRunTest, public ::testing::WithParamInterface<RunCase> {};
@@ -129,7 +133,7 @@ TEST_P(DialogResultTest, EndsWithTheItemThatClosedIt) {
 	for (const auto& burst : c.bursts) {
 		game.script.add(burst);
 	}
-	game.script.add({systemEvent(ET_QUIT)});
+	game.script.add({ systemEvent(ET_QUIT) });
 	const intptr_t want = c.result >= 0 ? resultOf(int(c.result)) : c.result;
 	EXPECT_EQ(run(), want);
 	EXPECT_EQ(int(dialog.activated.size()), c.activations);
@@ -140,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Events, DialogResultTest, ::testing::ValuesIn(kRuns),
 						 [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogRunTest, QuitCancelsAndLeavesTheRestQueued) {
-	game.script.add({systemEvent(ET_QUIT), keyDown(KC_A, 'a'), mouseMove(7, 8)});
+	game.script.add({ systemEvent(ET_QUIT), keyDown(KC_A, 'a'), mouseMove(7, 8) });
 	EXPECT_EQ(run(), intptr_t(DR_CANCELLED));
 	const std::vector<HEvent> left = takeQueued();
 	ASSERT_EQ(left.size(), 4u);
@@ -152,8 +156,8 @@ TEST_F(DialogRunTest, QuitCancelsAndLeavesTheRestQueued) {
 }
 
 TEST_F(DialogRunTest, ActivationAndWindowEventsWaitTillTheDialogCloses) {
-	game.script.add({systemEvent(ET_ACTIVATE, 1), systemEvent(ET_TOGGLE_FULLSCREEN), systemEvent(ET_PASTE)});
-	game.script.add({s_enter()});
+	game.script.add({ systemEvent(ET_ACTIVATE, 1), systemEvent(ET_TOGGLE_FULLSCREEN), systemEvent(ET_PASTE) });
+	game.script.add({ s_enter() });
 	EXPECT_EQ(run(), resultOf(0));
 	EXPECT_TRUE(game.events.empty());
 	EXPECT_FALSE(game.m_bActive) << "the framework did not see the focus either";
@@ -178,18 +182,18 @@ TEST_F(DialogRunTest, TabSkipsItemsThatCannotTakeTheFocus) {
 }
 
 TEST_F(DialogRunTest, TimeOutAfterTheFirstPassPastItOnEventTime) {
-	game.m_now = KyTime::fromTime64(1000);      // the dialog opens at 1000
+	game.m_now = KyTime::fromTime64(1000); // the dialog opens at 1000
 	env.clock.set(1000);
 	dialog.closeAtTimeout = 3;
 	EXPECT_EQ(run(2000), intptr_t(DR_TIMEOUT));
-	EXPECT_EQ(dialog.timeouts, (std::vector<uint64_t>{3001, 3002, 3003})) << "then once a pass while it stays open";
+	EXPECT_EQ(dialog.timeouts, (std::vector<uint64_t>{ 3001, 3002, 3003 })) << "then once a pass while it stays open";
 }
 
 TEST_F(DialogRunTest, NoTimeOutOfZeroOrBelow) {
 	game.m_now = KyTime::fromTime64(1000);
-	for (int timeout : {0, -5}) {
+	for (int timeout : { 0, -5 }) {
 		game.script.add({}, 90000);
-		game.script.add({s_enter()});
+		game.script.add({ s_enter() });
 		EXPECT_EQ(run(timeout), resultOf(0));
 		EXPECT_TRUE(dialog.timeouts.empty()) << timeout;
 	}
@@ -199,7 +203,7 @@ TEST_F(DialogRunTest, NoTimeOutOfZeroOrBelow) {
 // that plays them back, decide the time-out.
 TEST_F(DialogRunTest, TimeOutFollowsTheEventsOfADemo) {
 	MemoryFile demo;
-	for (uint64_t t : {1500, 2900, 3000, 3001, 3500}) {
+	for (uint64_t t : { 1500, 2900, 3000, 3001, 3500 }) {
 		HEvent stamp;
 		stamp.type = ET_TIMESTAMP;
 		stamp.time = KyTime::fromTime64(t);
@@ -208,11 +212,11 @@ TEST_F(DialogRunTest, TimeOutFollowsTheEventsOfADemo) {
 		demo.write(record, HEvent::RECORD_SIZE);
 	}
 	game.m_now = KyTime::fromTime64(1000);
-	env.clock.set(60000);                       // far past the time-out already
+	env.clock.set(60000); // far past the time-out already
 	game.m_eventQueue.setPlaybackFile(&demo);
 	EXPECT_EQ(run(2000), intptr_t(DR_TIMEOUT));
 	game.m_eventQueue.clearPlaybackFile();
-	EXPECT_EQ(dialog.timeouts, (std::vector<uint64_t>{3001}));
+	EXPECT_EQ(dialog.timeouts, (std::vector<uint64_t>{ 3001 }));
 }
 
 TEST_F(DialogRunTest, ExitLeavesTwoMovesAFullRepaintAndNoCapture) {
@@ -226,8 +230,8 @@ TEST_F(DialogRunTest, ExitLeavesTwoMovesAFullRepaintAndNoCapture) {
 
 	HEvent enter = s_enter();
 	enter.modifiers = EM_SHIFT;
-	game.script.add({mouseMove(123, 77)});
-	game.script.add({mouseButton(false, 500, 400), enter});
+	game.script.add({ mouseMove(123, 77) });
+	game.script.add({ mouseButton(false, 500, 400), enter });
 	EXPECT_EQ(run(), resultOf(0));
 
 	EXPECT_EQ(QVDialog::s_dialogStack.getCount(), 0);
@@ -241,7 +245,7 @@ TEST_F(DialogRunTest, ExitLeavesTwoMovesAFullRepaintAndNoCapture) {
 
 	const std::vector<HEvent> moves = takeQueued();
 	ASSERT_EQ(moves.size(), 2u);
-	const int expected[2][2] = {{501, 401}, {500, 400}};     // the last pointer position is the release's
+	const int expected[2][2] = { { 501, 401 }, { 500, 400 } }; // the last pointer position is the release's
 	for (int i = 0; i < 2; ++i) {
 		EXPECT_EQ(moves[i].type, ET_MOUSEMOVE);
 		EXPECT_EQ(moves[i].x, expected[i][0]);
@@ -265,11 +269,11 @@ public:
 		}
 		return consumed;
 	}
-	intptr_t			result = 0;
+	intptr_t result = 0;
 
 private:
-	TestDialog&			m_dialog;
-	FrameworkTestGame&	m_game;
+	TestDialog&        m_dialog;
+	FrameworkTestGame& m_game;
 };
 
 TEST_F(DialogRunTest, ControlThatOpenedTheDialogIsReleased) {
@@ -277,9 +281,9 @@ TEST_F(DialogRunTest, ControlThatOpenedTheDialogIsReleased) {
 	opener->setPosition(600, 20);
 	game.m_addControl(opener);
 	game.script.quitWhenDone = true;
-	game.script.add({mouseButton(true, 600, 20)});
-	game.script.add({mouseButton(false, 600, 20)});
-	game.script.add({s_enter()});
+	game.script.add({ mouseButton(true, 600, 20) });
+	game.script.add({ mouseButton(false, 600, 20) });
+	game.script.add({ s_enter() });
 	game.m_runMainLoop();
 	EXPECT_EQ(opener->result, resultOf(0));
 	EXPECT_FALSE(opener->isPressed());
@@ -295,7 +299,7 @@ TEST_F(DialogRunTest, ControlThatOpenedTheDialogIsReleased) {
 }
 
 TEST_F(DialogRunTest, WithoutADisplayCancelsAtOnce) {
-	game.script.add({s_enter()});
+	game.script.add({ s_enter() });
 	EXPECT_EQ(dialog.runModal(&game, nullptr, &game.m_eventQueue, 0, nullptr), intptr_t(DR_CANCELLED));
 	EXPECT_EQ(game.script.polls, 0);
 	EXPECT_EQ(QVDialog::s_dialogStack.getCount(), 0);
@@ -308,10 +312,10 @@ TEST_F(DialogRunTest, InnerDialogIsDrawnOverTheOuterOne) {
 	inner.setBackground(&innerBackground.sprite);
 	inner.setPosition(150, 150);
 	struct Probe {
-		int	x, y;
-		int	runningDialogs;
+		int      x, y;
+		int      runningDialogs;
 		uint16_t shown, want;
-	} probes[] = {{160, 160, 0, 0, 0}, {120, 140, 0, 0, 0}, {400, 300, 0, 0, 0}, {290, 190, 0, 0, 0}};
+	} probes[] = { { 160, 160, 0, 0, 0 }, { 120, 140, 0, 0, 0 }, { 400, 300, 0, 0, 0 }, { 290, 190, 0, 0, 0 } };
 	inner.whileTimedOut = [&]() {
 		for (Probe& p : probes) {
 			p.shown = display->pixel(p.x, p.y);
@@ -321,14 +325,14 @@ TEST_F(DialogRunTest, InnerDialogIsDrawnOverTheOuterOne) {
 	probes[0].want = innerBackground.pixel(10, 10);
 	probes[1].want = background.pixel(20, 40);
 	probes[2].want = FrameworkTestGame::patternAt(400, 300);
-	probes[3].want = innerBackground.pixel(140, 40);     // where both dialogs lie
+	probes[3].want = innerBackground.pixel(140, 40); // where both dialogs lie
 
 	class Outer : public TestDialog {
 	public:
 		std::function<void()> nested;
-		bool onItemActivated(QVDialogItem* item) override {
-			nested();
-			return TestDialog::onItemActivated(item);
+		bool                  onItemActivated(QVDialogItem* item) override {
+            nested();
+            return TestDialog::onItemActivated(item);
 		}
 	} outer;
 	outer.setBackground(&background.sprite);
@@ -339,7 +343,7 @@ TEST_F(DialogRunTest, InnerDialogIsDrawnOverTheOuterOne) {
 	outer.addItem(&button);
 	intptr_t innerResult = 0;
 	outer.nested = [&]() { innerResult = inner.runModal(&game, display, &game.m_eventQueue, 1, nullptr); };
-	game.script.add({mouseButton(true, 115, 115)});
+	game.script.add({ mouseButton(true, 115, 115) });
 
 	EXPECT_EQ(outer.runModal(&game, display, &game.m_eventQueue, 0, nullptr), intptr_t(&button));
 	EXPECT_EQ(innerResult, intptr_t(DR_TIMEOUT));
@@ -353,11 +357,11 @@ TEST_F(DialogRunTest, InnerDialogIsDrawnOverTheOuterOne) {
 }
 
 TEST_F(DialogRunTest, HoverRepaintsOnlyTheButton) {
-	game.script.add({mouseMove(5, 5)});
-	game.script.add({mouseMove(200, 170)});
-	game.script.add({mouseMove(201, 171)});
-	game.script.add({mouseMove(300, 300)});
-	game.script.add({systemEvent(ET_QUIT)});
+	game.script.add({ mouseMove(5, 5) });
+	game.script.add({ mouseMove(200, 170) });
+	game.script.add({ mouseMove(201, 171) });
+	game.script.add({ mouseMove(300, 300) });
+	game.script.add({ systemEvent(ET_QUIT) });
 	EXPECT_EQ(run(), intptr_t(DR_CANCELLED));
 	std::vector<std::vector<HRect>> shown;
 	for (const auto& u : display->updates) {
@@ -367,16 +371,16 @@ TEST_F(DialogRunTest, HoverRepaintsOnlyTheButton) {
 	}
 	const HRect button = *buttons[1].getRect();
 	ASSERT_EQ(shown.size(), 3u) << "the first pass, the hover, the leave";
-	EXPECT_EQ(shown[0], std::vector<HRect>{HRect(0, 0, 640, 480)});
-	EXPECT_EQ(shown[1], std::vector<HRect>{button});
-	EXPECT_EQ(shown[2], std::vector<HRect>{button});
+	EXPECT_EQ(shown[0], std::vector<HRect>{ HRect(0, 0, 640, 480) });
+	EXPECT_EQ(shown[1], std::vector<HRect>{ button });
+	EXPECT_EQ(shown[2], std::vector<HRect>{ button });
 	EXPECT_EQ(display->pixel(button.x1, button.y1), knob.pixel(0, 0));
 }
 
 TEST_F(DialogRunTest, PaintRepaintsTheGameAndTheDialog) {
 	game.script.add({});
-	game.script.add({systemEvent(ET_PAINT)});
-	game.script.add({s_enter()});
+	game.script.add({ systemEvent(ET_PAINT) });
+	game.script.add({ s_enter() });
 	display->updates.clear();
 	EXPECT_EQ(run(), resultOf(0));
 	int wholeScreens = 0;
@@ -388,4 +392,4 @@ TEST_F(DialogRunTest, PaintRepaintsTheGameAndTheDialog) {
 	EXPECT_TRUE(game.paintedInDialog.back());
 }
 
-}  // namespace
+} // namespace

@@ -30,10 +30,10 @@ inline std::ostream& operator<<(std::ostream& out, const HRect& r) {
 class PictureDisplay : public TestDisplay {
 public:
 	struct DrawnText {
-		std::string	text;
-		int			x, y;
-		HRect		clip;
-		int			alignment;
+		std::string text;
+		int         x, y;
+		HRect       clip;
+		int         alignment;
 	};
 
 	PictureDisplay(int width, int height) : TestDisplay(width, height) { setPixelFormat(5, 6, 5, 11, 5, 0); }
@@ -43,16 +43,16 @@ public:
 	}
 	int drawText(const char* text, int x, int y, const HRect& clip, int alignment, const HFont* font,
 				 const Vec4& colour) override {
-		texts.push_back({text, x, y, clip, alignment});
+		texts.push_back({ text, x, y, clip, alignment });
 		return TestDisplay::drawText(text, x, y, clip, alignment, font, colour);
 	}
 
-	std::vector<DrawnText>	texts;
+	std::vector<DrawnText> texts;
 };
 
 // An opaque picture, unloaded when the test ends.
 struct TestPicture {
-	QVSprite	sprite;
+	QVSprite sprite;
 
 	~TestPicture() { release(); }
 	// Before the display that made the surface goes.
@@ -82,7 +82,8 @@ struct TestPicture {
 	}
 	uint16_t pixel(int x, int y) const {
 		const H2DMemorySurface* s = static_cast<const H2DMemorySurface*>(sprite.getSurface());
-		return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(s->getPixels()) + y * s->getPitch())[x];
+		return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(s->getPixels()) +
+												 y * s->getPitch())[x];
 	}
 };
 
@@ -93,12 +94,12 @@ public:
 		invalidated.push_back(rect);
 		QVDialog::invalidate(rect);
 	}
-	std::vector<HRect>	invalidated;
+	std::vector<HRect> invalidated;
 };
 
 // Polled when the queue runs dry, that is after each pass has been presented.
 class ScreenProbe : public HEventSource {
 public:
-	void poll(HEventQueue*) override { look(); }
+	void                  poll(HEventQueue*) override { look(); }
 	std::function<void()> look;
 };

@@ -21,7 +21,7 @@ uint16_t s_as565(uint32_t rgb) {
 
 class MessageBoxScreenTest : public X11ScreenTest {
 protected:
-	FrameworkTestEnv	env;     // before SetUp, which then picks SDL's X11 driver
+	FrameworkTestEnv env; // before SetUp, which then picks SDL's X11 driver
 };
 
 TEST_F(MessageBoxScreenTest, RestartQuestionOverThePaintedGame) {
@@ -38,15 +38,15 @@ TEST_F(MessageBoxScreenTest, RestartQuestionOverThePaintedGame) {
 	ASSERT_TRUE(question.load(display, game.m_pFileSystem, "restart_areyousure.jpg"));
 	QVSprite ok;
 	ASSERT_TRUE(ok.load(display, game.m_pFileSystem, "restart_areyousure_OK.tga"));
-	const HRect box((640 - question.getWidth()) / 2, (480 - question.getHeight()) / 2,
-					(640 + question.getWidth()) / 2, (480 + question.getHeight()) / 2);
-	const int rowY = box.y1 + question.getHeight() - ok.getHeight() * 3 / 2;
-	const int okX = box.x1 + (question.getWidth() - ok.getWidth()) / 4;
+	const HRect box((640 - question.getWidth()) / 2, (480 - question.getHeight()) / 2, (640 + question.getWidth()) / 2,
+					(480 + question.getHeight()) / 2);
+	const int   rowY = box.y1 + question.getHeight() - ok.getHeight() * 3 / 2;
+	const int   okX = box.x1 + (question.getWidth() - ok.getWidth()) / 4;
 	const HRect buttonRow(box.x1, rowY, box.x2, rowY + ok.getHeight());
 
-	X11Picture shown;
+	X11Picture            shown;
 	std::vector<uint16_t> frame;
-	ScreenProbe probe;
+	ScreenProbe           probe;
 	probe.look = [&]() {
 		if (shown.pixels.empty() && game.script.pending() == 1) {
 			shown = readWindow();
@@ -58,9 +58,9 @@ TEST_F(MessageBoxScreenTest, RestartQuestionOverThePaintedGame) {
 		}
 	};
 	game.m_eventQueue.addEventSource(&probe);
-	game.script.add({mouseMove(okX + ok.getWidth() / 2, rowY + ok.getHeight() / 2)});   // OK lights up
+	game.script.add({ mouseMove(okX + ok.getWidth() / 2, rowY + ok.getHeight() / 2) }); // OK lights up
 	game.script.add({});
-	game.script.add({keyDown(KC_RETURN, 13)});
+	game.script.add({ keyDown(KC_RETURN, 13) });
 	EXPECT_EQ(game.m_messageBox(-1, -1, 0, "restart_areyousure.jpg", "restart_areyousure_OK.tga",
 								"restart_areyousure_OK_lit.tga", "restart_areyousure_CANCEL.tga",
 								"restart_areyousure_CANCEL_lit.tga"),
@@ -80,8 +80,8 @@ TEST_F(MessageBoxScreenTest, RestartQuestionOverThePaintedGame) {
 				gameWrong += onScreen != FrameworkTestGame::patternAt(x, y);
 			} else if (!inRow) {
 				const H2DMemorySurface* s = static_cast<const H2DMemorySurface*>(question.getSurface());
-				const uint16_t want = reinterpret_cast<const uint16_t*>(
-					reinterpret_cast<const uint8_t*>(s->getPixels()) + (y - box.y1) * s->getPitch())[x - box.x1];
+				const uint16_t          want = reinterpret_cast<const uint16_t*>(
+                        reinterpret_cast<const uint8_t*>(s->getPixels()) + (y - box.y1) * s->getPitch())[x - box.x1];
 				questionWrong += onScreen != want;
 			}
 		}
@@ -99,4 +99,4 @@ TEST_F(MessageBoxScreenTest, RestartQuestionOverThePaintedGame) {
 	game.stop();
 }
 
-}  // namespace
+} // namespace

@@ -18,11 +18,9 @@ namespace {
 // another colour.
 std::vector<std::pair<std::string, std::string>> s_boxPictures() {
 	return {
-		{"question.tga", tgaBytes(300, 200, 90, 40, 20)},
-		{"ok.tga", tgaBytes(80, 40, 0, 160, 0)},
-		{"ok_lit.tga", tgaBytes(80, 40, 0, 255, 0)},
-		{"cancel.tga", tgaBytes(80, 40, 0, 0, 160)},
-		{"cancel_lit.tga", tgaBytes(80, 40, 0, 0, 255)},
+		{ "question.tga", tgaBytes(300, 200, 90, 40, 20) }, { "ok.tga", tgaBytes(80, 40, 0, 160, 0) },
+		{ "ok_lit.tga", tgaBytes(80, 40, 0, 255, 0) },      { "cancel.tga", tgaBytes(80, 40, 0, 0, 160) },
+		{ "cancel_lit.tga", tgaBytes(80, 40, 0, 0, 255) },
 	};
 }
 
@@ -41,8 +39,8 @@ protected:
 								 withCancel ? "cancel.tga" : nullptr, withCancel ? "cancel_lit.tga" : nullptr);
 	}
 
-	FrameworkTestEnv	env;
-	FrameworkTestGame	game{env.writeArchive("box.orz", s_boxPictures())};
+	FrameworkTestEnv  env;
+	FrameworkTestGame game{ env.writeArchive("box.orz", s_boxPictures()) };
 };
 
 TEST_F(MessageBoxTest, CentredLayoutWithAndWithoutCancel) {
@@ -75,19 +73,19 @@ TEST_F(MessageBoxTest, CentredLayoutWithAndWithoutCancel) {
 }
 
 struct AnswerCase {
-	const char*					name;
-	bool						withCancel;
-	std::vector<HEvent>			burst;
-	int							answer;
+	const char*         name;
+	bool                withCancel;
+	std::vector<HEvent> burst;
+	int                 answer;
 };
 
 const AnswerCase kAnswers[] = {
-	{"EnterChoosesCancel", true, {keyDown(KC_RETURN, 13)}, MBR_NONE},
-	{"EnterChoosesOkWithoutCancel", false, {keyDown(KC_RETURN, 13)}, MBR_OK},
-	{"ClickOnOk", true, {mouseButton(true, 260, 300)}, MBR_OK},
-	{"ClickOnCancel", true, {mouseButton(true, 370, 300)}, MBR_NONE},
-	{"WindowClosed", true, {systemEvent(ET_QUIT)}, MBR_CLOSED},
-	{"ClickBesideThenWindowClosed", false, {mouseButton(true, 100, 100), systemEvent(ET_QUIT)}, MBR_CLOSED},
+	{ "EnterChoosesCancel", true, { keyDown(KC_RETURN, 13) }, MBR_NONE },
+	{ "EnterChoosesOkWithoutCancel", false, { keyDown(KC_RETURN, 13) }, MBR_OK },
+	{ "ClickOnOk", true, { mouseButton(true, 260, 300) }, MBR_OK },
+	{ "ClickOnCancel", true, { mouseButton(true, 370, 300) }, MBR_NONE },
+	{ "WindowClosed", true, { systemEvent(ET_QUIT) }, MBR_CLOSED },
+	{ "ClickBesideThenWindowClosed", false, { mouseButton(true, 100, 100), systemEvent(ET_QUIT) }, MBR_CLOSED },
 };
 
 class MessageBoxAnswerTest : public MessageBoxTest, public ::testing::WithParamInterface<AnswerCase> {};
@@ -96,8 +94,8 @@ TEST_P(MessageBoxAnswerTest, AnswerAndEveryPictureFreed) {
 	const AnswerCase& c = GetParam();
 	game.script.add(c.burst);
 	RecordingDisplayDevice* display = game.display();
-	const int creates = display->surfaceCreates;
-	const int destroys = display->surfaceDestroys;
+	const int               creates = display->surfaceCreates;
+	const int               destroys = display->surfaceDestroys;
 	EXPECT_EQ(ask(0, c.withCancel), c.answer);
 	EXPECT_EQ(display->surfaceCreates - creates, c.withCancel ? 5 : 3);
 	EXPECT_EQ(display->surfaceDestroys - destroys, display->surfaceCreates - creates);
@@ -109,25 +107,25 @@ INSTANTIATE_TEST_SUITE_P(Ways, MessageBoxAnswerTest, ::testing::ValuesIn(kAnswer
 
 TEST_F(MessageBoxTest, DelayedOkIgnoresClicksUntilTheDelayIsOver) {
 	const uint64_t opened = env.clock.now();
-	game.script.add({mouseButton(true, 260, 300)}, int64_t(opened + 1500));
-	game.script.add({}, int64_t(opened + 2100));        // time passes without input
-	game.script.add({mouseButton(true, 260, 300)}, int64_t(opened + 2600));
+	game.script.add({ mouseButton(true, 260, 300) }, int64_t(opened + 1500));
+	game.script.add({}, int64_t(opened + 2100)); // time passes without input
+	game.script.add({ mouseButton(true, 260, 300) }, int64_t(opened + 2600));
 	EXPECT_EQ(ask(2000, true), MBR_OK);
 	EXPECT_EQ(game.m_now.getTime64(), opened + 2600) << "the click at 1500 ms did nothing";
 }
 
 TEST_F(MessageBoxTest, NegativeDelayKeepsOkOff) {
-	game.script.add({mouseButton(true, 300, 300)}, int64_t(env.clock.now() + 50000));
-	game.script.add({keyDown(KC_RETURN, 13)});
-	game.script.add({systemEvent(ET_QUIT)});
+	game.script.add({ mouseButton(true, 300, 300) }, int64_t(env.clock.now() + 50000));
+	game.script.add({ keyDown(KC_RETURN, 13) });
+	game.script.add({ systemEvent(ET_QUIT) });
 	EXPECT_EQ(ask(-1, false), MBR_CLOSED) << "neither the click nor Enter reached OK";
 }
 
 TEST_F(MessageBoxTest, DelayedOkAppearsWhenItBecomesUsable) {
-	RecordingDisplayDevice* display = game.display();
-	const uint64_t opened = env.clock.now();
-	std::vector<std::pair<uint64_t, bool>> okShown;     // event time, OK drawn
-	ScreenProbe probe;
+	RecordingDisplayDevice*                display = game.display();
+	const uint64_t                         opened = env.clock.now();
+	std::vector<std::pair<uint64_t, bool>> okShown; // event time, OK drawn
+	ScreenProbe                            probe;
 	probe.look = [&]() {
 		// (230, 285) lies on OK, (230, 275) just above it on the question.
 		okShown.emplace_back(game.m_now.getTime64(), display->pixel(230, 285) != display->pixel(230, 275));
@@ -136,7 +134,7 @@ TEST_F(MessageBoxTest, DelayedOkAppearsWhenItBecomesUsable) {
 	game.script.add({}, int64_t(opened + 10));
 	game.script.add({}, int64_t(opened + 2500));
 	game.script.add({});
-	game.script.add({keyDown(KC_RETURN, 13)});
+	game.script.add({ keyDown(KC_RETURN, 13) });
 	EXPECT_EQ(ask(2000, true), MBR_NONE);
 	game.m_eventQueue.removeEventSource(&probe);
 
@@ -152,9 +150,9 @@ TEST_F(MessageBoxTest, DelayedOkAppearsWhenItBecomesUsable) {
 }
 
 TEST_F(MessageBoxTest, MissingNameShowsNothingAndIsNoYes) {
-	game.script.add({keyDown(KC_RETURN, 13)});
+	game.script.add({ keyDown(KC_RETURN, 13) });
 	RecordingDisplayDevice* display = game.display();
-	const int creates = display->surfaceCreates;
+	const int               creates = display->surfaceCreates;
 	EXPECT_EQ(game.m_messageBox(-1, -1, 0, nullptr, "ok.tga", nullptr, nullptr, nullptr), MBR_NONE);
 	EXPECT_EQ(game.m_messageBox(-1, -1, 0, "question.tga", nullptr, nullptr, "cancel.tga", nullptr), MBR_NONE);
 	EXPECT_EQ(game.script.polls, 0) << "no dialog ran";
@@ -162,15 +160,14 @@ TEST_F(MessageBoxTest, MissingNameShowsNothingAndIsNoYes) {
 }
 
 TEST_F(MessageBoxTest, MissingPicturesAreFreedAlikeAndTheBoxStillAnswers) {
-	game.script.add({keyDown(KC_RETURN, 13)});
+	game.script.add({ keyDown(KC_RETURN, 13) });
 	RecordingDisplayDevice* display = game.display();
-	const int creates = display->surfaceCreates;
-	const int destroys = display->surfaceDestroys;
-	EXPECT_EQ(game.m_messageBox(-1, -1, 0, "question.tga", "ok.tga", "nope_lit.tga", "nope.tga", "nope2.tga"),
-			  MBR_NONE)
-		<< "a Cancel button of size 0 is still the default";
+	const int               creates = display->surfaceCreates;
+	const int               destroys = display->surfaceDestroys;
+	EXPECT_EQ(game.m_messageBox(-1, -1, 0, "question.tga", "ok.tga", "nope_lit.tga", "nope.tga", "nope2.tga"), MBR_NONE)
+			<< "a Cancel button of size 0 is still the default";
 	EXPECT_EQ(display->surfaceCreates - creates, 2);
 	EXPECT_EQ(display->surfaceDestroys - destroys, 2);
 }
 
-}  // namespace
+} // namespace

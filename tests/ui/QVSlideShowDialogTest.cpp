@@ -16,15 +16,15 @@ namespace {
 
 std::vector<std::pair<std::string, std::string>> s_showPictures() {
 	return {
-		{"page1.tga", tgaBytes(200, 150, 200, 0, 0)}, {"page2.tga", tgaBytes(200, 150, 0, 200, 0)},
-		{"page3.tga", tgaBytes(120, 80, 0, 0, 200)},  {"close.tga", tgaBytes(30, 20, 90, 90, 90)},
-		{"close_lit.tga", tgaBytes(30, 20, 250, 250, 250)}, {"next.tga", tgaBytes(30, 20, 90, 90, 0)},
-		{"next_lit.tga", tgaBytes(30, 20, 250, 250, 0)},   {"prev.tga", tgaBytes(30, 20, 0, 90, 90)},
-		{"prev_lit.tga", tgaBytes(30, 20, 0, 250, 250)},
+		{ "page1.tga", tgaBytes(200, 150, 200, 0, 0) },       { "page2.tga", tgaBytes(200, 150, 0, 200, 0) },
+		{ "page3.tga", tgaBytes(120, 80, 0, 0, 200) },        { "close.tga", tgaBytes(30, 20, 90, 90, 90) },
+		{ "close_lit.tga", tgaBytes(30, 20, 250, 250, 250) }, { "next.tga", tgaBytes(30, 20, 90, 90, 0) },
+		{ "next_lit.tga", tgaBytes(30, 20, 250, 250, 0) },    { "prev.tga", tgaBytes(30, 20, 0, 90, 90) },
+		{ "prev_lit.tga", tgaBytes(30, 20, 0, 250, 250) },
 	};
 }
 
-const char* const kPages[] = {"page1.tga", "page2.tga", "page3.tga"};
+const char* const kPages[] = { "page1.tga", "page2.tga", "page3.tga" };
 
 class SlideShowTest : public ::testing::Test {
 protected:
@@ -44,8 +44,8 @@ protected:
 								"prev_lit.tga", kPages, pages);
 	}
 
-	FrameworkTestEnv	env;
-	FrameworkTestGame	game{env.writeArchive("show.orz", s_showPictures())};
+	FrameworkTestEnv  env;
+	FrameworkTestGame game{ env.writeArchive("show.orz", s_showPictures()) };
 };
 
 TEST_F(SlideShowTest, ButtonsArePlacedFromTheFirstPage) {
@@ -65,19 +65,19 @@ TEST_F(SlideShowTest, NextAndPreviousTurnThePagesAndHideAtTheEnds) {
 	QVSlideShowDialog show;
 	setUpShow(show, 3);
 	struct Step {
-		const char*	what;
+		const char*   what;
 		QVDialogItem* press;
-		int			page;
-		bool		previous, next;
+		int           page;
+		bool          previous, next;
 	};
 	const Step steps[] = {
-		{"start", nullptr, 0, false, true},
-		{"next", &show.getNextButton(), 1, true, true},
-		{"next again", &show.getNextButton(), 2, true, false},
-		{"next past the end", &show.getNextButton(), 2, true, false},
-		{"previous", &show.getPreviousButton(), 1, true, true},
-		{"previous", &show.getPreviousButton(), 0, false, true},
-		{"previous past the start", &show.getPreviousButton(), 0, false, true},
+		{ "start", nullptr, 0, false, true },
+		{ "next", &show.getNextButton(), 1, true, true },
+		{ "next again", &show.getNextButton(), 2, true, false },
+		{ "next past the end", &show.getNextButton(), 2, true, false },
+		{ "previous", &show.getPreviousButton(), 1, true, true },
+		{ "previous", &show.getPreviousButton(), 0, false, true },
+		{ "previous past the start", &show.getPreviousButton(), 0, false, true },
 	};
 	for (const Step& s : steps) {
 		if (s.press) {
@@ -121,17 +121,17 @@ TEST_F(SlideShowTest, OnePageShowsOnlyClose) {
 
 TEST_F(SlideShowTest, RunsUntilCloseIgnoringTheWindowAndFreesEverything) {
 	RecordingDisplayDevice* display = game.display();
-	const int creates = display->surfaceCreates;
-	const int destroys = display->surfaceDestroys;
+	const int               creates = display->surfaceCreates;
+	const int               destroys = display->surfaceDestroys;
 	game.script.add({});
-	game.script.add({mouseButton(true, 250, 170)});       // next: page 2
-	game.script.add({mouseButton(true, 250, 170)});       // next: page 3, next hides
-	game.script.add({systemEvent(ET_QUIT)});
-	game.script.add({mouseButton(true, 250, 170)});       // on the hidden next: nothing
+	game.script.add({ mouseButton(true, 250, 170) }); // next: page 2
+	game.script.add({ mouseButton(true, 250, 170) }); // next: page 3, next hides
+	game.script.add({ systemEvent(ET_QUIT) });
+	game.script.add({ mouseButton(true, 250, 170) }); // on the hidden next: nothing
 	game.script.add({});
-	game.script.add({keyDown(KC_RETURN, 13)});            // close is the default
-	std::vector<uint16_t> shown;      // inside every page, at each change
-	ScreenProbe probe;
+	game.script.add({ keyDown(KC_RETURN, 13) }); // close is the default
+	std::vector<uint16_t> shown;                 // inside every page, at each change
+	ScreenProbe           probe;
 	probe.look = [&]() {
 		const uint16_t now = display->pixel(60, 50);
 		if (shown.empty() || shown.back() != now) {
@@ -149,17 +149,17 @@ TEST_F(SlideShowTest, RunsUntilCloseIgnoringTheWindowAndFreesEverything) {
 }
 
 TEST_F(SlideShowTest, OnePageShowRunsAndClosesByEnter) {
-	game.script.add({keyDown(KC_RETURN, 13)});
+	game.script.add({ keyDown(KC_RETURN, 13) });
 	EXPECT_EQ(runShow(1), 1);
 	EXPECT_EQ(game.script.pending(), 0u);
 }
 
 TEST_F(SlideShowTest, NoPagesOrMissingNamesDoNotRun) {
-	game.script.add({keyDown(KC_RETURN, 13)});
+	game.script.add({ keyDown(KC_RETURN, 13) });
 	const int creates = game.display()->surfaceCreates;
 	EXPECT_EQ(runShow(0), 1);
 	EXPECT_EQ(runShow(-3), 1);
-	const char* const holes[] = {"page1.tga", nullptr};
+	const char* const holes[] = { "page1.tga", nullptr };
 	EXPECT_EQ(game.m_slideShow(0, 0, "close.tga", "close_lit.tga", "next.tga", "next_lit.tga", "prev.tga",
 							   "prev_lit.tga", holes, 2),
 			  1);
@@ -173,4 +173,4 @@ TEST_F(SlideShowTest, NoPagesOrMissingNamesDoNotRun) {
 	EXPECT_EQ(game.display()->surfaceCreates, creates);
 }
 
-}  // namespace
+} // namespace

@@ -8,12 +8,13 @@
 #include "engine/video/Blend.h"
 
 struct RefFormat {
-	int			bits[3];    // red, green, blue
-	int			shift[3];
+	int bits[3]; // red, green, blue
+	int shift[3];
 };
 
 inline void PrintTo(const RefFormat& f, std::ostream* os) {
-	*os << "bits " << f.bits[0] << f.bits[1] << f.bits[2] << " shifts " << f.shift[0] << "," << f.shift[1] << "," << f.shift[2];
+	*os << "bits " << f.bits[0] << f.bits[1] << f.bits[2] << " shifts " << f.shift[0] << "," << f.shift[1] << ","
+		<< f.shift[2];
 }
 
 inline int refAlpha(int source, int a, const HBlendParams& p) {
@@ -43,13 +44,12 @@ inline int refParam(int source, const HBlendParams& p) {
 }
 
 inline bool refIsStandard(const HBlendParams& p) {
-	return p.iSrcAlphaSource == 2 && p.iSrcFactorSource == 1 && p.iSrcInvert == 0 &&
-		   p.iDstAlphaSource == 3 && p.iDstFactorSource == 1 && p.iDstInvert == 0 && p.iOperation == 0;
+	return p.iSrcAlphaSource == 2 && p.iSrcFactorSource == 1 && p.iSrcInvert == 0 && p.iDstAlphaSource == 3 &&
+			p.iDstFactorSource == 1 && p.iDstInvert == 0 && p.iOperation == 0;
 }
 
 // One pixel as the equation defines it; threshold is hint 0 being set.
-inline uint16_t refBlend(const HBlendParams& p, const RefFormat& f, bool threshold,
-						 uint16_t s, uint16_t d, int a) {
+inline uint16_t refBlend(const HBlendParams& p, const RefFormat& f, bool threshold, uint16_t s, uint16_t d, int a) {
 	if (refIsStandard(p)) {
 		if (threshold) {
 			return a >= 128 ? s : d;
@@ -74,7 +74,7 @@ inline uint16_t refBlend(const HBlendParams& p, const RefFormat& f, bool thresho
 		const long long max = (1LL << f.bits[c]) - 1;
 		const long long sc = ((s >> f.shift[c]) & max) * F / 65025;
 		const long long dc = ((d >> f.shift[c]) & max) * G / 65025;
-		long long r;
+		long long       r;
 		switch (p.iOperation) {
 			case 0: r = sc + dc; break;
 			case 1: r = sc * dc / 255; break;
@@ -94,8 +94,8 @@ inline uint16_t refBlend(const HBlendParams& p, const RefFormat& f, bool thresho
 }
 
 // The blit loop around it: alpha 0 keeps the screen pixel under every blend.
-inline uint16_t refBlendOrKeep(const HBlendParams& p, const RefFormat& f, bool threshold,
-							   uint16_t s, uint16_t d, int a) {
+inline uint16_t refBlendOrKeep(const HBlendParams& p, const RefFormat& f, bool threshold, uint16_t s, uint16_t d,
+							   int a) {
 	return a == 0 ? d : refBlend(p, f, threshold, s, d, a);
 }
 

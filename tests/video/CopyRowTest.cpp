@@ -9,8 +9,8 @@
 TEST(CopyRow, MaskedCopyTakesOnlyAlpha255) {
 	std::mt19937 rng(3);
 	for (int length = 0; length <= 40; ++length) {
-		std::vector<uint16_t>	src(length), dst(length);
-		std::vector<uint8_t>	alpha(length);
+		std::vector<uint16_t> src(length), dst(length);
+		std::vector<uint8_t>  alpha(length);
 		for (int i = 0; i < length; ++i) {
 			src[i] = uint16_t(rng());
 			dst[i] = uint16_t(rng());

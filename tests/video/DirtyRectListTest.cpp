@@ -18,16 +18,16 @@ struct Box {
 };
 
 struct SequenceCase {
-	const char*       name;
-	std::vector<Add>  adds;
-	std::vector<Box>  expected;
+	const char*      name;
+	std::vector<Add> adds;
+	std::vector<Box> expected;
 };
 
 std::vector<Box> s_entries(const HDirtyRectList& list) {
 	std::vector<Box> out;
 	for (int i = 0; i < list.getCount(); ++i) {
 		const HRect* r = list.getRect(i);
-		out.push_back({r->x1, r->y1, r->x2, r->y2});
+		out.push_back({ r->x1, r->y1, r->x2, r->y2 });
 	}
 	return out;
 }
@@ -35,34 +35,34 @@ std::vector<Box> s_entries(const HDirtyRectList& list) {
 std::string s_text(const std::vector<Box>& boxes) {
 	std::string s;
 	for (const Box& b : boxes) {
-		s += "(" + std::to_string(b.x1) + "," + std::to_string(b.y1) + ")-(" +
-		     std::to_string(b.x2) + "," + std::to_string(b.y2) + ") ";
+		s += "(" + std::to_string(b.x1) + "," + std::to_string(b.y1) + ")-(" + std::to_string(b.x2) + "," +
+				std::to_string(b.y2) + ") ";
 	}
 	return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DirtyRectListAdd, SequencesGiveTheExactList) {
 	const SequenceCase cases[] = {
-		{"empty height", {{10, 10, 10, 50}}, {}},
-		{"empty width", {{0, 7, 20, 7}}, {}},
-		{"duplicate", {{0, 0, 10, 10}, {0, 0, 10, 10}}, {{0, 0, 10, 10}}},
-		{"contained", {{0, 0, 100, 100}, {10, 10, 20, 20}}, {{0, 0, 100, 100}}},
-		{"containing", {{10, 10, 20, 20}, {0, 0, 100, 100}}, {{0, 0, 100, 100}}},
-		{"shared edge", {{0, 0, 10, 10}, {0, 10, 10, 20}}, {{0, 0, 20, 10}}},
-		{"shared corner", {{0, 0, 10, 10}, {10, 10, 20, 20}}, {{0, 0, 20, 20}}},
-		{"one column apart", {{0, 0, 10, 10}, {0, 11, 10, 20}}, {{0, 0, 10, 10}, {11, 0, 20, 10}}},
-		{"bridging", {{0, 0, 10, 10}, {0, 20, 10, 30}, {0, 5, 10, 25}}, {{0, 0, 30, 10}}},
-		{"chain", {{20, 15, 30, 30}, {0, 10, 10, 20}, {5, 0, 25, 12}}, {{0, 0, 30, 30}}},
-		{"reversed corners", {{20, 30, 10, 5}}, {{5, 10, 30, 20}}},
-		{"merged entry moves to the end",
-		 {{0, 0, 10, 10}, {50, 50, 60, 60}, {5, 5, 15, 15}},
-		 {{50, 50, 60, 60}, {0, 0, 15, 15}}},
-		{"growth stops at a gap",
-		 {{0, 0, 10, 10}, {0, 40, 10, 50}, {0, 30, 10, 38}, {0, 8, 10, 32}},
-		 {{40, 0, 50, 10}, {0, 0, 38, 10}}},
-		{"negative coordinates", {{-10, -20, 0, 0}, {0, 0, 5, 5}}, {{-20, -10, 5, 5}}},
+		{ "empty height", { { 10, 10, 10, 50 } }, {} },
+		{ "empty width", { { 0, 7, 20, 7 } }, {} },
+		{ "duplicate", { { 0, 0, 10, 10 }, { 0, 0, 10, 10 } }, { { 0, 0, 10, 10 } } },
+		{ "contained", { { 0, 0, 100, 100 }, { 10, 10, 20, 20 } }, { { 0, 0, 100, 100 } } },
+		{ "containing", { { 10, 10, 20, 20 }, { 0, 0, 100, 100 } }, { { 0, 0, 100, 100 } } },
+		{ "shared edge", { { 0, 0, 10, 10 }, { 0, 10, 10, 20 } }, { { 0, 0, 20, 10 } } },
+		{ "shared corner", { { 0, 0, 10, 10 }, { 10, 10, 20, 20 } }, { { 0, 0, 20, 20 } } },
+		{ "one column apart", { { 0, 0, 10, 10 }, { 0, 11, 10, 20 } }, { { 0, 0, 10, 10 }, { 11, 0, 20, 10 } } },
+		{ "bridging", { { 0, 0, 10, 10 }, { 0, 20, 10, 30 }, { 0, 5, 10, 25 } }, { { 0, 0, 30, 10 } } },
+		{ "chain", { { 20, 15, 30, 30 }, { 0, 10, 10, 20 }, { 5, 0, 25, 12 } }, { { 0, 0, 30, 30 } } },
+		{ "reversed corners", { { 20, 30, 10, 5 } }, { { 5, 10, 30, 20 } } },
+		{ "merged entry moves to the end",
+		  { { 0, 0, 10, 10 }, { 50, 50, 60, 60 }, { 5, 5, 15, 15 } },
+		  { { 50, 50, 60, 60 }, { 0, 0, 15, 15 } } },
+		{ "growth stops at a gap",
+		  { { 0, 0, 10, 10 }, { 0, 40, 10, 50 }, { 0, 30, 10, 38 }, { 0, 8, 10, 32 } },
+		  { { 40, 0, 50, 10 }, { 0, 0, 38, 10 } } },
+		{ "negative coordinates", { { -10, -20, 0, 0 }, { 0, 0, 5, 5 } }, { { -20, -10, 5, 5 } } },
 	};
 	for (const SequenceCase& c : cases) {
 		HDirtyRectList list;
@@ -109,7 +109,7 @@ TEST(DirtyRectListFull, ARectangleThatDoesNotFitCollapsesTheList) {
 TEST(DirtyRectListFull, AMergingRectangleStillMerges) {
 	HDirtyRectList list;
 	s_fill(list);
-	list.addRect(0, 0, 1, 3);   // swallows the first two cells of row 0
+	list.addRect(0, 0, 1, 3); // swallows the first two cells of row 0
 	EXPECT_EQ(list.getCount(), HDirtyRectList::MAX_RECTS - 1);
 	const HRect* last = list.getRect(list.getCount() - 1);
 	EXPECT_EQ(last->x1, 0);
@@ -132,7 +132,7 @@ TEST(DirtyRectListArea, SumsEveryEntry) {
 	list.clear();
 	// Far beyond 32 bits: one entry over almost the whole plane.
 	list.addRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
-	EXPECT_EQ(list.getArea(), INT64_MAX);   // saturates rather than wrapping
+	EXPECT_EQ(list.getArea(), INT64_MAX); // saturates rather than wrapping
 	list.clear();
 	list.addRect(0, 0, 70000, 70000);
 	list.addRect(0, 80000, 70000, 150000);
@@ -142,10 +142,10 @@ TEST(DirtyRectListArea, SumsEveryEntry) {
 // Random adds checked against a pixel model: every added pixel stays covered,
 // entries never meet (not even at an edge) and the list never passes its cap.
 TEST(DirtyRectListProperty, CoverageAndDisjointnessHoldAfterEveryAdd) {
-	const int W = 160, H = 120;
+	const int    W = 160, H = 120;
 	std::mt19937 rng(12345);
 	for (int round = 0; round < 40; ++round) {
-		HDirtyRectList list;
+		HDirtyRectList       list;
 		std::vector<uint8_t> added(W * H, 0);
 		// Small cells on a sparse grid fill the list; larger ones make merges.
 		const int maxSize = round % 4 == 0 ? 1 : 1 + round % 9;
@@ -159,7 +159,7 @@ TEST(DirtyRectListProperty, CoverageAndDisjointnessHoldAfterEveryAdd) {
 			}
 			int x2 = std::min(W, x + w), y2 = std::min(H, y + h);
 			if (rng() % 2) {
-				list.addRect(y2, x2, y, x);   // corners reversed
+				list.addRect(y2, x2, y, x); // corners reversed
 			} else {
 				list.addRect(y, x, y2, x2);
 			}

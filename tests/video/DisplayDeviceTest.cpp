@@ -52,16 +52,16 @@ protected:
 		return s;
 	}
 
-	TestDisplay						m_display{ 64, 48 };
-	std::vector<H2DMemorySurface*>	m_surfaces;
+	TestDisplay                    m_display{ 64, 48 };
+	std::vector<H2DMemorySurface*> m_surfaces;
 };
 
 struct ClipCase {
-	const char*	name;
-	HRect		dst, src;
-	bool		drawn;
-	HRect		expected;       // drawn screen area
-	int			sx, sy;         // surface pixel at its top-left corner
+	const char* name;
+	HRect       dst, src;
+	bool        drawn;
+	HRect       expected; // drawn screen area
+	int         sx, sy;   // surface pixel at its top-left corner
 };
 
 // A 16 x 16 sprite on a 64 x 48 screen.
@@ -76,7 +76,13 @@ const ClipCase CLIP_CASES[] = {
 	{ "at the right edge", { 64, 0, 80, 16 }, { 0, 0, 16, 16 }, false, {}, 0, 0 },
 	{ "at the bottom edge", { 0, 48, 16, 64 }, { 0, 0, 16, 16 }, false, {}, 0, 0 },
 	{ "empty source", { 10, 10, 10, 26 }, { 4, 0, 4, 16 }, false, {}, 0, 0 },
-	{ "source larger than the sprite, past the right edge", { 56, 0, 88, 32 }, { 0, 0, 32, 32 }, true, { 56, 0, 64, 16 }, 0, 0 },
+	{ "source larger than the sprite, past the right edge",
+	  { 56, 0, 88, 32 },
+	  { 0, 0, 32, 32 },
+	  true,
+	  { 56, 0, 64, 16 },
+	  0,
+	  0 },
 	{ "source before the sprite", { 20, 20, 36, 36 }, { -4, -4, 12, 12 }, true, { 24, 24, 36, 36 }, 0, 0 },
 	{ "source wholly outside the sprite", { 20, 20, 36, 36 }, { 16, 0, 32, 16 }, false, {}, 0, 0 },
 	{ "destination smaller than the source", { 60, 40, 62, 42 }, { 0, 0, 16, 16 }, true, { 60, 40, 64, 48 }, 0, 0 },
@@ -85,7 +91,8 @@ const ClipCase CLIP_CASES[] = {
 void expectScreen(const TestDisplay& d, const ClipCase& c) {
 	for (int y = 0; y < d.getHeight(); ++y) {
 		for (int x = 0; x < d.getWidth(); ++x) {
-			const bool inside = c.drawn && x >= c.expected.x1 && x < c.expected.x2 && y >= c.expected.y1 && y < c.expected.y2;
+			const bool inside =
+					c.drawn && x >= c.expected.x1 && x < c.expected.x2 && y >= c.expected.y1 && y < c.expected.y2;
 			const uint16_t want = inside ? surfacePixel(c.sx + x - c.expected.x1, c.sy + y - c.expected.y1) : 0;
 			ASSERT_EQ(d.pixel(x, y), want) << "at (" << x << ", " << y << ")";
 		}
@@ -106,7 +113,7 @@ void expectDirty(TestDisplay& d, const ClipCase& c) {
 	EXPECT_EQ(r.y2, c.expected.y2);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(DisplayDeviceTest, DrawSurfaceClipsSourceAndDestination) {
 	H2DMemorySurface* opaque = keep(makeSurface(16, 16));
@@ -140,7 +147,7 @@ TEST_F(DisplayDeviceTest, DrawSurfaceBlendedClipsTheSameWay) {
 TEST_F(DisplayDeviceTest, OversizedSourceTouchesNothingOutside) {
 	H2DMemorySurface* sprite = keep(makeSurface(16, 16, [](int x, int y) { return (x + y) % 3 ? 255 : 128; }));
 	const std::vector<uint16_t> pixelsBefore(sprite->getPixels(), sprite->getPixels() + 256);
-	const std::vector<uint8_t> alphaBefore(sprite->getAlpha(), sprite->getAlpha() + 256);
+	const std::vector<uint8_t>  alphaBefore(sprite->getAlpha(), sprite->getAlpha() + 256);
 	const HRect places[] = { { 50, 40, 90, 80 }, { 60, 0, 100, 40 }, { -20, 44, 20, 84 }, { 63, 47, 103, 87 } };
 	for (const HRect& dst : places) {
 		EXPECT_TRUE(m_display.drawSurfaceBlended(dst, HRect(0, 0, 40, 40), sprite, REF_ALPHA_OVER));
@@ -153,9 +160,9 @@ TEST_F(DisplayDeviceTest, OversizedSourceTouchesNothingOutside) {
 }
 
 TEST_F(DisplayDeviceTest, NothingIsDrawnWithoutScreenPixels) {
-	TestDisplay noScreen(64, 48, false);
+	TestDisplay       noScreen(64, 48, false);
 	H2DMemorySurface* sprite = keep(makeSurface(16, 16, opaqueAlpha));
-	const HRect r(0, 0, 16, 16);
+	const HRect       r(0, 0, 16, 16);
 	EXPECT_TRUE(noScreen.blit(r, r, sprite));
 	EXPECT_TRUE(noScreen.blitImage(r, sprite));
 	EXPECT_TRUE(noScreen.blitBlended(r, r, sprite, 2, 1, 0, 255, 3, 1, 0, 255, 0));
@@ -167,7 +174,9 @@ TEST_F(DisplayDeviceTest, NothingIsDrawnWithoutScreenPixels) {
 
 // An opaque blit of a surface with alpha copies only alpha 255 exactly.
 TEST_F(DisplayDeviceTest, BlitWithAlphaCopiesOnlyFullyOpaquePixels) {
-	H2DMemorySurface* sprite = keep(makeSurface(16, 4, [](int x, int) { return x < 4 ? 255 : x < 8 ? 254 : x < 12 ? 0 : 1; }));
+	H2DMemorySurface* sprite = keep(makeSurface(16, 4, [](int x, int) {
+		return x < 4 ? 255 : x < 8 ? 254 : x < 12 ? 0 : 1;
+	}));
 	EXPECT_TRUE(m_display.blit(HRect(2, 3, 18, 7), HRect(0, 0, 16, 4), sprite));
 	for (int y = 0; y < 4; ++y) {
 		for (int x = 0; x < 16; ++x) {
@@ -198,17 +207,21 @@ TEST_F(DisplayDeviceTest, BlitImageCopiesTheWholeSurface) {
 // Whole blended blits of random pictures at random places, against the
 // reference pixel by pixel, under several settings.
 TEST_F(DisplayDeviceTest, BlendedBlitsMatchReference) {
-	std::mt19937 rng(5);
+	std::mt19937       rng(5);
 	const HBlendParams states[] = {
-		REF_ALPHA_OVER, { 4, 1, 0, 100, 5, 1, 0, 255, 0 }, { 2, 1, 0, 255, 1, 1, 0, 255, 0 },
-		{ 1, 1, 0, 255, 1, 1, 0, 255, 1 }, { 2, 2, 0, 200, 3, 4, 1, 33, 3 }, { 6, 1, 1, 0, 2, 1, 0, 90, 2 },
+		REF_ALPHA_OVER,
+		{ 4, 1, 0, 100, 5, 1, 0, 255, 0 },
+		{ 2, 1, 0, 255, 1, 1, 0, 255, 0 },
+		{ 1, 1, 0, 255, 1, 1, 0, 255, 1 },
+		{ 2, 2, 0, 200, 3, 4, 1, 33, 3 },
+		{ 6, 1, 1, 0, 2, 1, 0, 90, 2 },
 	};
 	for (int round = 0; round < 60; ++round) {
 		const HBlendParams& p = states[round % 6];
-		const bool threshold = round % 12 == 0;
-		const bool withAlpha = round % 5 != 4;
-		const int w = 1 + int(rng() % 40), h = 1 + int(rng() % 20);
-		H2DMemorySurface* s = new H2DMemorySurface;
+		const bool          threshold = round % 12 == 0;
+		const bool          withAlpha = round % 5 != 4;
+		const int           w = 1 + int(rng() % 40), h = 1 + int(rng() % 20);
+		H2DMemorySurface*   s = new H2DMemorySurface;
 		ASSERT_TRUE(s->allocate(w, h, withAlpha));
 		for (int i = 0; i < w * h; ++i) {
 			s->getPixels()[i] = uint16_t(rng());
@@ -233,16 +246,18 @@ TEST_F(DisplayDeviceTest, BlendedBlitsMatchReference) {
 		sm_setHint(0, threshold ? 1 : 0);
 		EXPECT_TRUE(m_display.blitBlended(HRect(dx, dy, dx + cw, dy + ch), HRect(sx, sy, sx + cw, sy + ch), s,
 										  p.iSrcAlphaSource, p.iSrcFactorSource, p.iSrcInvert, p.uConstantA,
-										  p.iDstAlphaSource, p.iDstFactorSource, p.iDstInvert, p.uConstantB, p.iOperation));
-		const bool opaqueCopy = !withAlpha && (p.iSrcAlphaSource == 2 || p.iSrcAlphaSource == 3 ||
-											   p.iDstAlphaSource == 2 || p.iDstAlphaSource == 3);
+										  p.iDstAlphaSource, p.iDstFactorSource, p.iDstInvert, p.uConstantB,
+										  p.iOperation));
+		const bool opaqueCopy = !withAlpha &&
+				(p.iSrcAlphaSource == 2 || p.iSrcAlphaSource == 3 || p.iDstAlphaSource == 2 || p.iDstAlphaSource == 3);
 		for (int y = 0; y < 48; ++y) {
 			for (int x = 0; x < 64; ++x) {
 				uint16_t want = before[y * 64 + x];
 				if (x >= dx && x < dx + cw && y >= dy && y < dy + ch) {
 					const int i = (sy + y - dy) * w + sx + x - dx;
 					const int a = withAlpha ? s->getAlpha()[i] : 255;
-					want = opaqueCopy ? s->getPixels()[i] : refBlendOrKeep(p, REF_565, threshold, s->getPixels()[i], want, a);
+					want = opaqueCopy ? s->getPixels()[i]
+									  : refBlendOrKeep(p, REF_565, threshold, s->getPixels()[i], want, a);
 				}
 				ASSERT_EQ(m_display.pixel(x, y), want) << "round " << round << " at (" << x << ", " << y << ")";
 			}
@@ -307,8 +322,8 @@ TEST_F(DisplayDeviceTest, InitScreenSetsSizeAndStandardTextBlend) {
 	EXPECT_EQ(d.getWidth(), 20);
 	EXPECT_EQ(d.getHeight(), 10);
 	const HBlendParams& b = d.getBlendMode();
-	const int got[9] = { b.iSrcAlphaSource, b.iSrcFactorSource, b.iSrcInvert, b.uConstantA, b.iDstAlphaSource,
-						 b.iDstFactorSource, b.iDstInvert, b.uConstantB, b.iOperation };
+	const int got[9] = { b.iSrcAlphaSource,  b.iSrcFactorSource, b.iSrcInvert, b.uConstantA, b.iDstAlphaSource,
+						 b.iDstFactorSource, b.iDstInvert,       b.uConstantB, b.iOperation };
 	const int want[9] = { 2, 1, 0, 255, 3, 1, 0, 255, 0 };
 	for (int i = 0; i < 9; ++i) {
 		EXPECT_EQ(got[i], want[i]) << "parameter " << i;
@@ -319,7 +334,7 @@ TEST_F(DisplayDeviceTest, InitScreenSetsSizeAndStandardTextBlend) {
 TEST_F(DisplayDeviceTest, SetHintSwitchesTheThreshold) {
 	m_display.setHint(0, 1);
 	EXPECT_EQ(sm_getHint(0), 1);
-	m_display.setHint(99, 1);   // outside the table
+	m_display.setHint(99, 1); // outside the table
 	H2DMemorySurface* sprite = keep(makeSurface(2, 1, [](int x, int) { return x ? 128 : 127; }));
 	EXPECT_TRUE(m_display.drawSurfaceBlended(HRect(0, 0, 2, 1), HRect(0, 0, 2, 1), sprite, REF_ALPHA_OVER));
 	EXPECT_EQ(m_display.pixel(0, 0), 0);
@@ -329,13 +344,13 @@ TEST_F(DisplayDeviceTest, SetHintSwitchesTheThreshold) {
 
 // Frame accounting with a fake clock.
 TEST_F(DisplayDeviceTest, FlipRecordsFrameTimesAndHandsOverDirtyRects) {
-	FakeClock clock(5000);
+	FakeClock   clock(5000);
 	TestDisplay d(64, 48);
 
-	d.flip();   // the first frame has no predecessor
+	d.flip(); // the first frame has no predecessor
 	EXPECT_EQ(d.getFrameTimes()[15], 0);
 	EXPECT_EQ(d.getFrameCount(), 1);
-	EXPECT_TRUE(d.m_updates.empty());   // an empty dirty list is not handed over
+	EXPECT_TRUE(d.m_updates.empty()); // an empty dirty list is not handed over
 	EXPECT_TRUE(std::isinf(d.getFramesPerSecond()));
 
 	clock.advance(16);
@@ -353,7 +368,7 @@ TEST_F(DisplayDeviceTest, FlipRecordsFrameTimesAndHandsOverDirtyRects) {
 	EXPECT_EQ(d.getDirtyRectList().getCount(), 0);
 
 	clock.advance(3);
-	d.flip();   // nothing drawn: still a frame, no hand-over
+	d.flip(); // nothing drawn: still a frame, no hand-over
 	EXPECT_EQ(d.getFrameTimes()[15], 3);
 	EXPECT_EQ(d.getFrameCount(), 3);
 	EXPECT_EQ(d.getPixelsDrawn(), 0);

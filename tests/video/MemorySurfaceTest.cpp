@@ -39,10 +39,12 @@ TEST(MemorySurfaceCreate, AllocatesPackedRows) {
 }
 
 TEST(MemorySurfaceCreate, RefusesUnusableSizes) {
-	struct { int w, h; } cases[] = {
-		{0, 10}, {10, 0}, {-1, 5}, {5, -1}, {INT32_MIN, -1},
-		{INT32_MAX, 2},       // pitch alone overflows 32 bits
-		{65536, 65536},       // width x height x 2 overflows 32 bits
+	struct {
+		int w, h;
+	} cases[] = {
+		{ 0, 10 },        { 10, 0 },         { -1, 5 },
+		{ 5, -1 },        { INT32_MIN, -1 }, { INT32_MAX, 2 }, // pitch alone overflows 32 bits
+		{ 65536, 65536 },                                      // width x height x 2 overflows 32 bits
 	};
 	for (auto c : cases) {
 		H2DMemorySurface s;
@@ -68,10 +70,10 @@ TEST(MemorySurfaceRelease, TwiceIsHarmless) {
 TEST(MemorySurfaceAlpha, ReplacingTheBufferFreesTheOldOne) {
 	H2DMemorySurface s;
 	ASSERT_TRUE(s.allocate(2, 2, true));
-	uint8_t* second = new uint8_t[4]{1, 2, 3, 4};
-	s.setAlpha(second);   // the leak checker sees the first buffer go
+	uint8_t* second = new uint8_t[4]{ 1, 2, 3, 4 };
+	s.setAlpha(second); // the leak checker sees the first buffer go
 	EXPECT_EQ(s.getAlpha(), second);
-	s.setAlpha(second);   // the same buffer again is not freed
+	s.setAlpha(second); // the same buffer again is not freed
 	EXPECT_EQ(s.getAlpha()[3], 4);
 	s.setAlpha(nullptr);
 	EXPECT_EQ(s.getAlpha(), nullptr);
@@ -102,7 +104,7 @@ TEST(MemorySurfaceClone, IsDeepAndIndependent) {
 	EXPECT_EQ(s.getPixels()[0], 1);
 	EXPECT_EQ(s.getAlpha()[0], 0);
 
-	s.releaseBuffers();   // the copy survives its source
+	s.releaseBuffers(); // the copy survives its source
 	EXPECT_EQ(c->getPixels()[1], 2);
 	c->releaseBuffers();
 	delete c;
@@ -130,7 +132,7 @@ TEST(MemorySurfaceClone, PaddedRowsArePackedInTheCopy) {
 	H2DMemorySurface* c = screen.clone();
 	ASSERT_NE(c, nullptr);
 	EXPECT_EQ(c->getPitch(), 6);
-	const uint16_t expected[9] = {100, 101, 102, 105, 106, 107, 110, 111, 112};
+	const uint16_t expected[9] = { 100, 101, 102, 105, 106, 107, 110, 111, 112 };
 	EXPECT_EQ(memcmp(c->getPixels(), expected, sizeof(expected)), 0);
 	c->releaseBuffers();
 	delete c;

@@ -13,14 +13,14 @@ struct IntersectCase {
 
 TEST(RectIntersects, ClosedIntervalsAndEmptyRectangles) {
 	const IntersectCase cases[] = {
-		{{0, 0, 10, 10}, {5, 5, 15, 15}, true},      // overlap
-		{{0, 0, 10, 10}, {10, 0, 20, 10}, true},     // shared vertical edge
-		{{0, 0, 10, 10}, {0, 10, 10, 20}, true},     // shared horizontal edge
-		{{0, 0, 10, 10}, {10, 10, 20, 20}, true},    // shared corner only
-		{{0, 0, 10, 10}, {11, 0, 20, 10}, false},    // one column apart
-		{{0, 0, 10, 10}, {2, 2, 4, 4}, true},        // contained
-		{{0, 0, 10, 10}, {5, 5, 5, 8}, false},       // empty width
-		{{3, 3, 3, 3}, {0, 0, 10, 10}, false},       // empty left operand
+		{ { 0, 0, 10, 10 }, { 5, 5, 15, 15 }, true },   // overlap
+		{ { 0, 0, 10, 10 }, { 10, 0, 20, 10 }, true },  // shared vertical edge
+		{ { 0, 0, 10, 10 }, { 0, 10, 10, 20 }, true },  // shared horizontal edge
+		{ { 0, 0, 10, 10 }, { 10, 10, 20, 20 }, true }, // shared corner only
+		{ { 0, 0, 10, 10 }, { 11, 0, 20, 10 }, false }, // one column apart
+		{ { 0, 0, 10, 10 }, { 2, 2, 4, 4 }, true },     // contained
+		{ { 0, 0, 10, 10 }, { 5, 5, 5, 8 }, false },    // empty width
+		{ { 3, 3, 3, 3 }, { 0, 0, 10, 10 }, false },    // empty left operand
 	};
 	for (const IntersectCase& c : cases) {
 		EXPECT_EQ(c.a.intersects(c.b), c.expected) << c.b.x1 << "," << c.b.y1;
@@ -47,17 +47,41 @@ struct ClipCase {
 	const char* name;
 	HRect       dst, clip, src;
 	bool        result;
-	HRect       outDst, outSrc;   // outDst starts as (-7, -7, -7, -7)
+	HRect       outDst, outSrc; // outDst starts as (-7, -7, -7, -7)
 };
 
 TEST(RectClipBlit, ClipsTheDestinationAndMovesTheSource) {
-	const HRect untouched(-7, -7, -7, -7);
+	const HRect    untouched(-7, -7, -7, -7);
 	const ClipCase cases[] = {
-		{"wholly outside", {101, 0, 120, 10}, {0, 0, 100, 100}, {1, 2, 3, 4}, false, untouched, {1, 2, 3, 4}},
-		{"wholly inside", {10, 10, 20, 20}, {0, 0, 100, 100}, {0, 0, 10, 10}, true, {10, 10, 20, 20}, {0, 0, 10, 10}},
-		{"5 out on the left", {-5, 10, 20, 20}, {0, 0, 100, 100}, {0, 0, 25, 10}, true, {0, 10, 20, 20}, {5, 0, 25, 10}},
-		{"out on every side", {5, 8, 110, 103}, {10, 10, 100, 100}, {0, 0, 105, 95}, true, {10, 10, 100, 100}, {5, 2, 95, 92}},
-		{"touching the right edge", {640, 10, 700, 20}, {0, 0, 640, 480}, {0, 0, 60, 10}, true, {640, 10, 640, 20}, {0, 0, 0, 10}},
+		{ "wholly outside", { 101, 0, 120, 10 }, { 0, 0, 100, 100 }, { 1, 2, 3, 4 }, false, untouched, { 1, 2, 3, 4 } },
+		{ "wholly inside",
+		  { 10, 10, 20, 20 },
+		  { 0, 0, 100, 100 },
+		  { 0, 0, 10, 10 },
+		  true,
+		  { 10, 10, 20, 20 },
+		  { 0, 0, 10, 10 } },
+		{ "5 out on the left",
+		  { -5, 10, 20, 20 },
+		  { 0, 0, 100, 100 },
+		  { 0, 0, 25, 10 },
+		  true,
+		  { 0, 10, 20, 20 },
+		  { 5, 0, 25, 10 } },
+		{ "out on every side",
+		  { 5, 8, 110, 103 },
+		  { 10, 10, 100, 100 },
+		  { 0, 0, 105, 95 },
+		  true,
+		  { 10, 10, 100, 100 },
+		  { 5, 2, 95, 92 } },
+		{ "touching the right edge",
+		  { 640, 10, 700, 20 },
+		  { 0, 0, 640, 480 },
+		  { 0, 0, 60, 10 },
+		  true,
+		  { 640, 10, 640, 20 },
+		  { 0, 0, 0, 10 } },
 	};
 	for (const ClipCase& c : cases) {
 		HRect out = untouched;
@@ -93,9 +117,9 @@ struct SweepCase {
 
 TEST(RectSweep, StopsAtTheSideItCrosses) {
 	const SweepCase cases[] = {
-		{"left side", {10, 0, 20, 10}, {0, 0, 5, 5}, {20, 0, 25, 5}, HRect::SIDE_LEFT, 4, 0},
+		{ "left side", { 10, 0, 20, 10 }, { 0, 0, 5, 5 }, { 20, 0, 25, 5 }, HRect::SIDE_LEFT, 4, 0 },
 		// The step before the hit, rounded: one short of the last free row.
-		{"bottom side", {0, 0, 50, 10}, {10, 40, 15, 45}, {10, 0, 15, 5}, HRect::SIDE_BOTTOM, 0, -28},
+		{ "bottom side", { 0, 0, 50, 10 }, { 10, 40, 15, 45 }, { 10, 0, 15, 5 }, HRect::SIDE_BOTTOM, 0, -28 },
 	};
 	for (const SweepCase& c : cases) {
 		int dx = -1, dy = -1;
@@ -109,7 +133,7 @@ TEST(RectSweep, FreePathLeavesOutputsAlone) {
 	HRect wall(100, 100, 110, 110);
 	HRect moving(0, 0, 5, 5);
 	HRect target(30, 40, 35, 45);
-	int dx = 77, dy = 88;
+	int   dx = 77, dy = 88;
 	EXPECT_EQ(wall.sweepCollision(moving, target, dx, dy), 0);
 	EXPECT_EQ(dx, 77);
 	EXPECT_EQ(dy, 88);
@@ -118,7 +142,7 @@ TEST(RectSweep, FreePathLeavesOutputsAlone) {
 TEST(RectSweep, NoMotionIsNotADivisionByZero) {
 	HRect wall(0, 0, 10, 10);
 	HRect moving(5, 5, 8, 8);
-	int dx = 77, dy = 88;
+	int   dx = 77, dy = 88;
 	wall.sweepCollision(moving, moving, dx, dy);
 	EXPECT_EQ(dx, 0);
 	EXPECT_EQ(dy, 0);

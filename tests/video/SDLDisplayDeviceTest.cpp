@@ -17,13 +17,13 @@
 namespace {
 
 struct ModeCall {
-	int		width, height, bits;
-	Uint32	flags;
-	int		count;
+	int    width, height, bits;
+	Uint32 flags;
+	int    count;
 };
-ModeCall	s_lastMode;
-int			s_fakeBits = 16;
-int			s_fakeShrink = 0;
+ModeCall s_lastMode;
+int      s_fakeBits = 16;
+int      s_fakeShrink = 0;
 
 // SDL's own mode set, recorded.
 SDL_Surface* s_recordingSetVideoMode(int width, int height, int bits, Uint32 flags) {
@@ -55,7 +55,7 @@ protected:
 		SDL_Quit();
 	}
 
-	HSDL2DDisplayDevice*	m_device = nullptr;
+	HSDL2DDisplayDevice* m_device = nullptr;
 };
 
 TEST_F(SDLDisplayDeviceTest, OpensA565WindowWithThePointerInTheMiddle) {
@@ -122,9 +122,10 @@ TEST_F(SDLDisplayDeviceTest, ClearFillsTheWholeScreenAndMarksNothing) {
 	ASSERT_NE(m_device, nullptr);
 	m_device->clear(Vec3(1.0f, 0.0f, 1.0f));
 	const SDL_Surface* screen = m_device->getSDLScreen();
-	int wrong = 0;
+	int                wrong = 0;
 	for (int y = 0; y < screen->h; ++y) {
-		const Uint16* row = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
+		const Uint16* row =
+				reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
 		for (int x = 0; x < screen->w; ++x) {
 			wrong += row[x] != 0xF81F;
 		}
@@ -160,10 +161,10 @@ TEST_F(SDLDisplayDeviceTest, DrawsPicturesIntoTheScreenAndFlips) {
 	EXPECT_TRUE(m_device->drawSurface(HRect(636, 10, 640, 14), HRect(0, 0, 4, 4), picture));
 	EXPECT_TRUE(m_device->drawSurface(HRect(-2, -2, 2, 2), HRect(0, 0, 4, 4), picture));
 	const SDL_Surface* screen = m_device->getSDLScreen();
-	const Uint16* pixels = static_cast<const Uint16*>(screen->pixels);
-	const int stride = screen->pitch / 2;
+	const Uint16*      pixels = static_cast<const Uint16*>(screen->pixels);
+	const int          stride = screen->pitch / 2;
 	EXPECT_EQ(pixels[10 * stride + 636], 0xFFFF);
-	EXPECT_EQ(pixels[11 * stride + 637], 0);          // the magenta key
+	EXPECT_EQ(pixels[11 * stride + 637], 0); // the magenta key
 	EXPECT_EQ(pixels[0], 0xFFFF);
 	EXPECT_EQ(pixels[2], 0);
 	EXPECT_EQ(m_device->getDirtyRectList().getCount(), 2);
@@ -203,7 +204,7 @@ TEST_F(SDLDisplayDeviceTest, SwitchWithoutAWindowManagerDoesNothing) {
 	ASSERT_NE(m_device, nullptr);
 	ASSERT_FALSE(SDL_GetVideoInfo()->wm_available);
 	SDL_Surface* before = m_device->getSDLScreen();
-	void* pixels = m_device->getScreenSurface().getPixels();
+	void*        pixels = m_device->getScreenSurface().getPixels();
 	EXPECT_TRUE(m_device->toggleFullscreen());
 	EXPECT_EQ(s_lastMode.count, 1);
 	EXPECT_EQ(m_device->getSDLScreen(), before);
@@ -262,15 +263,14 @@ TEST_F(SDLDisplayDeviceTest, ShutdownLeavesNoPointerIntoSDL) {
 }
 
 struct BadModeCase {
-	const char*	name;
-	int			bits;
-	int			shrink;
+	const char* name;
+	int         bits;
+	int         shrink;
 };
 
 void PrintTo(const BadModeCase& c, std::ostream* os) {
 	*os << c.name;
 }
-
 
 class SDLDisplayDeviceBadMode : public SDLDisplayDeviceTest, public ::testing::WithParamInterface<BadModeCase> {};
 
@@ -283,7 +283,7 @@ TEST_P(SDLDisplayDeviceBadMode, IsRefusedWithAnAlert) {
 	const std::string shown = testing::internal::GetCapturedStdout();
 	EXPECT_EQ(m_device, nullptr);
 	EXPECT_NE(shown.find("initScreen: SDL_SetVideoMode() gave no usable 640x480 16-bit mode"), std::string::npos)
-		<< shown;
+			<< shown;
 	EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
@@ -295,7 +295,9 @@ const BadModeCase BAD_MODES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SDLDisplayDeviceBadMode, ::testing::ValuesIn(BAD_MODES),
-						 [](const ::testing::TestParamInfo<BadModeCase>& info) { return std::string(info.param.name); });
+						 [](const ::testing::TestParamInfo<BadModeCase>& info) {
+							 return std::string(info.param.name);
+						 });
 
 TEST_F(SDLDisplayDeviceTest, FailedModeSetIsReportedWithSDLsError) {
 	HSDL2DDisplayDevice::setVideoModeFunction(s_failingSetVideoMode);
@@ -307,4 +309,4 @@ TEST_F(SDLDisplayDeviceTest, FailedModeSetIsReportedWithSDLsError) {
 	EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-int		s_modeCalls = 0;
+int s_modeCalls = 0;
 
 // The first mode set (the device's creation) is SDL's, every later one fails.
 SDL_Surface* s_onlyFirstModeSet(int width, int height, int bits, Uint32 flags) {
@@ -31,7 +31,7 @@ SDL_Surface* s_onlyFirstModeSet(int width, int height, int bits, Uint32 flags) {
 int s_countPaints(HSDLInputDevice* input) {
 	HEventQueue queue;
 	input->pollEvents(&queue);
-	int paints = 0;
+	int    paints = 0;
 	HEvent e;
 	while (queue.getNextEvent(e, false)) {
 		paints += e.type == ET_PAINT;
@@ -130,26 +130,28 @@ std::unique_ptr<HImage> s_background() {
 	std::unique_ptr<HImage> image(new HImage(640, 480, IMAGE_FORMAT_32BIT));
 	for (int y = 0; y < 480; ++y) {
 		for (int x = 0; x < 640; ++x) {
-			image->setPixel32(x, y, HImage::makePixel32(40 + x * 120 / 639, 30 + y * 90 / 479, 110 + (x + y) * 100 / 1118, 255));
+			image->setPixel32(
+					x, y, HImage::makePixel32(40 + x * 120 / 639, 30 + y * 90 / 479, 110 + (x + y) * 100 / 1118, 255));
 		}
 	}
 	return image;
 }
 
 std::unique_ptr<HImage> s_ball(int red, int green, int blue) {
-	const int size = 96;
+	const int               size = 96;
 	std::unique_ptr<HImage> image(new HImage(size, size, IMAGE_FORMAT_32BIT));
 	for (int y = 0; y < size; ++y) {
 		for (int x = 0; x < size; ++x) {
 			const int dx = 2 * x - size + 1, dy = 2 * y - size + 1;
-			const int d2 = dx * dx + dy * dy;                  // in quarter pixels
+			const int d2 = dx * dx + dy * dy; // in quarter pixels
 			const int r2 = (size - 2) * (size - 2);
 			if (d2 > r2) {
 				image->setPixel32(x, y, HImage::makePixel32(255, 0, 255, 255));
 				continue;
 			}
 			// Lit from the top left; the outer rim fades out.
-			const int light = 255 - ((dx + size / 3) * (dx + size / 3) + (dy + size / 3) * (dy + size / 3)) / (size * 6);
+			const int light =
+					255 - ((dx + size / 3) * (dx + size / 3) + (dy + size / 3) * (dy + size / 3)) / (size * 6);
 			const int l = light < 60 ? 60 : light;
 			const int rim = r2 - d2 < 600 ? (r2 - d2) * 255 / 600 : 255;
 			image->setPixel32(x, y, HImage::makePixel32(red * l / 255, green * l / 255, blue * l / 255, rim));
@@ -163,7 +165,8 @@ std::unique_ptr<HImage> s_checker() {
 	for (int y = 0; y < 64; ++y) {
 		for (int x = 0; x < 64; ++x) {
 			const bool light = ((x / 8) + (y / 8)) % 2 == 0;
-			image->setPixel32(x, y, light ? HImage::makePixel32(240, 240, 230, 255) : HImage::makePixel32(30, 30, 40, 255));
+			image->setPixel32(x, y,
+							  light ? HImage::makePixel32(240, 240, 230, 255) : HImage::makePixel32(30, 30, 40, 255));
 		}
 	}
 	return image;
@@ -191,7 +194,7 @@ TEST_F(SDLX11DisplayTest, DirtyRectanglesReachTheWindow) {
 
 	// A frame: three balls blended over the background (one hanging off the
 	// right edge), a checker tile copied opaque.
-	const HRect ball(0, 0, 96, 96);
+	const HRect        ball(0, 0, 96, 96);
 	const HBlendParams over = { 2, 1, 0, 255, 3, 1, 0, 255, 0 };
 	EXPECT_TRUE(m_device->drawSurfaceBlended(HRect(120, 100, 216, 196), ball, red, over));
 	EXPECT_TRUE(m_device->drawSurfaceBlended(HRect(170, 150, 266, 246), ball, green, over));
@@ -202,11 +205,12 @@ TEST_F(SDLX11DisplayTest, DirtyRectanglesReachTheWindow) {
 	ASSERT_FALSE(dirty.empty());
 
 	// A bar written into the screen memory without being marked dirty.
-	const HRect bar(20, 430, 620, 450);
+	const HRect       bar(20, 430, 620, 450);
 	H2DMemorySurface& screen = m_device->getScreenSurface();
 	for (int y = bar.y1; y < bar.y2; ++y) {
 		for (int x = bar.x1; x < bar.x2; ++x) {
-			reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(screen.getPixels()) + y * screen.getPitch())[x] = 0xFFFF;
+			reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(screen.getPixels()) + y * screen.getPitch())[x] =
+					0xFFFF;
 		}
 	}
 	m_device->flip();
@@ -255,4 +259,4 @@ TEST_F(SDLX11DisplayTest, DirtyRectanglesReachTheWindow) {
 	}
 }
 
-}  // namespace
+} // namespace

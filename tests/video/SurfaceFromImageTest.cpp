@@ -9,9 +9,9 @@
 
 namespace {
 
-const HPixelFormat	RGB565 = { 5, 6, 5, 11, 5, 0, 31, 63, 31 };
-const HPixelFormat	RGB555 = { 5, 5, 5, 10, 5, 0, 31, 31, 31 };
-const HPixelFormat	BGR565 = { 5, 6, 5, 0, 5, 11, 31, 63, 31 };
+const HPixelFormat RGB565 = { 5, 6, 5, 11, 5, 0, 31, 63, 31 };
+const HPixelFormat RGB555 = { 5, 5, 5, 10, 5, 0, 31, 31, 31 };
+const HPixelFormat BGR565 = { 5, 6, 5, 0, 5, 11, 31, 63, 31 };
 
 struct SurfaceDeleter {
 	void operator()(H2DMemorySurface* s) const {
@@ -37,7 +37,7 @@ uint16_t s_pixel(const H2DMemorySurface& s, int x, int y) {
 }
 
 TEST(SurfaceFromImage, OpaquePictureGetsNoAlpha) {
-	auto image = s_image32(3, 2, 10, 200, 30, 255);
+	auto       image = s_image32(3, 2, 10, 200, 30, 255);
 	SurfacePtr s(convertImageToSurface(image.get(), RGB565));
 	ASSERT_TRUE(s);
 	EXPECT_EQ(s->getWidth(), 3);
@@ -79,16 +79,15 @@ TEST(SurfaceFromImage, PartialAlphaIsKept) {
 }
 
 struct DitherCase {
-	const char*		name;
-	HPixelFormat	format;
-	int				r, g, b;
-	uint16_t		at[4];      // pixels (0,0), (1,0), (0,1), (1,1)
+	const char*  name;
+	HPixelFormat format;
+	int          r, g, b;
+	uint16_t     at[4]; // pixels (0,0), (1,0), (0,1), (1,1)
 };
 
 void PrintTo(const DitherCase& c, std::ostream* os) {
 	*os << c.name;
 }
-
 
 uint16_t s_565(int r, int g, int b) {
 	return uint16_t(r << 11 | g << 5 | b);
@@ -113,8 +112,8 @@ class SurfaceFromImageDither : public ::testing::TestWithParam<DitherCase> {};
 
 TEST_P(SurfaceFromImageDither, PositionsOfTheTwoByTwoMatrix) {
 	const DitherCase& c = GetParam();
-	auto image = s_image32(4, 4, c.r, c.g, c.b, 255);
-	SurfacePtr s(convertImageToSurface(image.get(), c.format));
+	auto              image = s_image32(4, 4, c.r, c.g, c.b, 255);
+	SurfacePtr        s(convertImageToSurface(image.get(), c.format));
 	ASSERT_TRUE(s);
 	for (int y = 0; y < 4; ++y) {
 		for (int x = 0; x < 4; ++x) {
@@ -134,13 +133,13 @@ uint16_t s_picture16(int r, int g, int b) {
 TEST(SurfaceFromImage, SixteenBitPictureOnBothScreenFormats) {
 	HImage image(4, 1, IMAGE_FORMAT_16BIT);
 	image.setPixel16(0, 0, s_picture16(31, 21, 9));
-	image.setPixel16(1, 0, s_picture16(31, 0, 31) | 1);    // magenta; bit 0 is not a channel
+	image.setPixel16(1, 0, s_picture16(31, 0, 31) | 1); // magenta; bit 0 is not a channel
 	image.setPixel16(2, 0, s_picture16(31, 31, 31));
 	image.setPixel16(3, 0, s_picture16(30, 0, 31));
 
 	SurfacePtr on565(convertImageToSurface(&image, RGB565));
 	ASSERT_TRUE(on565);
-	EXPECT_EQ(s_pixel(*on565, 0, 0), s_565(31, 42, 9));     // green's low bit stays 0
+	EXPECT_EQ(s_pixel(*on565, 0, 0), s_565(31, 42, 9)); // green's low bit stays 0
 	EXPECT_EQ(s_pixel(*on565, 1, 0), 0xF81F);
 	EXPECT_EQ(s_pixel(*on565, 2, 0), 0xFFDF);
 	EXPECT_EQ(s_pixel(*on565, 3, 0), s_565(30, 0, 31));
@@ -204,7 +203,7 @@ TEST(SurfaceFromImage, RefusedPicturesGiveNull) {
 }
 
 TEST(SurfaceFromImage, FormatsWithoutFiveOrSixBitChannelsAreRefused) {
-	auto image = s_image32(2, 2, 1, 2, 3, 255);
+	auto               image = s_image32(2, 2, 1, 2, 3, 255);
 	const HPixelFormat none = {};
 	const HPixelFormat rgb888 = { 8, 8, 8, 16, 8, 0, 255, 255, 255 };
 	const HPixelFormat rgb444 = { 4, 4, 4, 8, 4, 0, 15, 15, 15 };
@@ -221,4 +220,4 @@ TEST(SurfaceFromImage, MagentaMapsAsTheScreenDoes) {
 	EXPECT_EQ(mapColour16(BGR565, 255, 0, 0), 0x001F);
 }
 
-}  // namespace
+} // namespace

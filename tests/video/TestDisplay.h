@@ -17,23 +17,22 @@ public:
 		m_iPitch = width * 2 + ROW_PADDING;
 		m_memory.assign(size_t(GUARD_BYTES * 2 + m_iPitch * height), uint8_t(GUARD));
 		if (withScreen) {
-			getScreenSurface().attachPixels(reinterpret_cast<uint16_t*>(m_memory.data() + GUARD_BYTES), width, height, m_iPitch);
+			getScreenSurface().attachPixels(reinterpret_cast<uint16_t*>(m_memory.data() + GUARD_BYTES), width, height,
+											m_iPitch);
 			fill(0);
 		}
 		initScreen(width, height, "test", false, 0);
 	}
 
-	void shutdownScreen() override { ++m_iShutdowns; }
-	void clear(const Vec3&) override {}
+	void              shutdownScreen() override { ++m_iShutdowns; }
+	void              clear(const Vec3&) override {}
 	H2DMemorySurface* createSurfaceFromImage(const HImage*) override {
 		H2DMemorySurface* s = m_pNextSurface;
 		m_pNextSurface = nullptr;
 		return s;
 	}
 	void showCursor(bool) override {}
-	void updateRects(const HRect* rects, int count) override {
-		m_updates.emplace_back(rects, rects + count);
-	}
+	void updateRects(const HRect* rects, int count) override { m_updates.emplace_back(rects, rects + count); }
 
 	uint16_t pixel(int x, int y) const {
 		uint16_t v;
@@ -55,8 +54,8 @@ public:
 		const int width = getWidth();
 		for (size_t i = 0; i < m_memory.size(); ++i) {
 			const int64_t inside = int64_t(i) - GUARD_BYTES;
-			const bool onScreen = inside >= 0 && inside < int64_t(m_iPitch) * getHeight() &&
-								  inside % m_iPitch < width * 2;
+			const bool    onScreen =
+					inside >= 0 && inside < int64_t(m_iPitch) * getHeight() && inside % m_iPitch < width * 2;
 			if (!onScreen && m_memory[i] != GUARD) {
 				return false;
 			}
@@ -64,11 +63,11 @@ public:
 		return true;
 	}
 
-	H2DMemorySurface*					m_pNextSurface = nullptr;
-	std::vector<std::vector<HRect>>		m_updates;
-	int									m_iShutdowns = 0;
+	H2DMemorySurface*               m_pNextSurface = nullptr;
+	std::vector<std::vector<HRect>> m_updates;
+	int                             m_iShutdowns = 0;
 
 private:
-	std::vector<uint8_t>				m_memory;
-	int									m_iPitch;
+	std::vector<uint8_t> m_memory;
+	int                  m_iPitch;
 };

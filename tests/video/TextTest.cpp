@@ -45,7 +45,7 @@ protected:
 		m_pFont = m_display.createFont(&m_sheet, GW, GH);
 	}
 	// The code whose cell fills the glyph at pen position x, or 0 for background.
-	int codeAt(int x, int y) const { return m_display.pixel(x, y); }
+	int  codeAt(int x, int y) const { return m_display.pixel(x, y); }
 	void expectGlyph(int left, int top, int code) const {
 		for (int y = top; y < top + GH; ++y) {
 			for (int x = left; x < left + GW; ++x) {
@@ -54,22 +54,22 @@ protected:
 		}
 	}
 
-	TestDisplay	m_display{ 200, 40 };
-	QVSprite	m_sheet;
-	HFont*		m_pFont = nullptr;
-	const HRect	m_all{ 0, 0, 200, 40 };
-	const Vec4	m_white{ 1, 1, 1, 1 };
+	TestDisplay m_display{ 200, 40 };
+	QVSprite    m_sheet;
+	HFont*      m_pFont = nullptr;
+	const HRect m_all{ 0, 0, 200, 40 };
+	const Vec4  m_white{ 1, 1, 1, 1 };
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TextTest, GlyphsComeFromTheirCells) {
 	load(makeSheet(8));
 	EXPECT_EQ(m_display.getFontWidth(m_pFont), GW);
 	EXPECT_EQ(m_display.getFontHeight(m_pFont), GH);
 	EXPECT_EQ(m_display.drawText("A !", 10, 5, m_all, 0, m_pFont, m_white), 3);
-	expectGlyph(10, 5, 'A');       // column 1, row 3
-	expectGlyph(18, 5, ' ');       // column 0, row 1
+	expectGlyph(10, 5, 'A'); // column 1, row 3
+	expectGlyph(18, 5, ' '); // column 0, row 1
 	expectGlyph(26, 5, '!');
 	EXPECT_EQ(codeAt(34, 5), 0);
 	EXPECT_TRUE(m_display.guardsIntact());
@@ -78,8 +78,8 @@ TEST_F(TextTest, GlyphsComeFromTheirCells) {
 TEST_F(TextTest, Alignment) {
 	load(makeSheet(8));
 	struct Case {
-		int		alignment;
-		int		start;
+		int alignment;
+		int start;
 	};
 	// Two characters of an 8-pixel font at x = 100.
 	const Case cases[] = { { 0, 100 }, { 1, 84 }, { 2, 92 }, { 7, 100 } };
@@ -101,7 +101,7 @@ TEST_F(TextTest, ClipRectangleCutsGlyphs) {
 	for (int y = 5; y < 30; ++y) {
 		for (int x = 0; x < 40; ++x) {
 			const bool inside = x >= 12 && x < 22 && y >= 14 && y < 22;
-			const int want = !inside ? 0 : x < 18 ? 'A' : 'B';
+			const int  want = !inside ? 0 : x < 18 ? 'A' : 'B';
 			ASSERT_EQ(codeAt(x, y), want) << "at (" << x << ", " << y << ")";
 		}
 	}
@@ -111,7 +111,7 @@ TEST_F(TextTest, ClipRectangleCutsGlyphs) {
 // are passed over, the pen moves on, and nothing outside the sheet is read
 // (the sheet is a heap buffer of its exact size, watched by the sanitizer).
 TEST_F(TextTest, BytesWithoutACellAreSkipped) {
-	load(makeSheet(3));   // codes 16 to 63
+	load(makeSheet(3)); // codes 16 to 63
 	const char text[] = { 5, 'A', char(200), '0', char(0x80), '?', 0 };
 	EXPECT_EQ(m_display.drawText(text, 0, 0, m_all, 0, m_pFont, m_white), 6);
 	for (int i : { 0, 1, 2, 4 }) {
@@ -127,7 +127,7 @@ TEST_F(TextTest, NullTextOrFontDrawsNothing) {
 	EXPECT_EQ(m_display.drawText(nullptr, 0, 0, m_all, 0, m_pFont, m_white), 0);
 	m_display.drawText("AB", 0, 0, m_all, 0, nullptr, m_white);
 	QVSprite unloaded;
-	HFont* empty = m_display.createFont(&unloaded, GW, GH);
+	HFont*   empty = m_display.createFont(&unloaded, GW, GH);
 	m_display.drawText("AB", 0, 0, m_all, 0, empty, m_white);
 	m_display.destroyFont(empty);
 	EXPECT_EQ(m_display.getDirtyRectList().getCount(), 0);
@@ -156,7 +156,7 @@ TEST_F(TextTest, SpriteCountsHoldersOfItsSurface) {
 	sprite.getRect(r);
 	EXPECT_EQ(r.x2, 0);
 	EXPECT_STREQ(sprite.getName(), "(unnamed)");
-	sprite.drawAt(0, 0);   // nothing to draw
+	sprite.drawAt(0, 0); // nothing to draw
 
 	// No surface from the display: nothing held, nothing counted.
 	EXPECT_FALSE(sprite.createFromImage(&m_display, nullptr));
@@ -164,7 +164,7 @@ TEST_F(TextTest, SpriteCountsHoldersOfItsSurface) {
 
 	m_display.m_pNextSurface = makeSheet(1);
 	ASSERT_TRUE(sprite.createFromImage(&m_display, nullptr));
-	EXPECT_TRUE(sprite.createFromImage(&m_display, nullptr));   // a second holder, same surface
+	EXPECT_TRUE(sprite.createFromImage(&m_display, nullptr)); // a second holder, same surface
 	EXPECT_EQ(sprite.getRefCount(), 2);
 	sprite.getRect(r);
 	EXPECT_EQ(r.x2, 128);

@@ -92,19 +92,19 @@ static uint32_t s_channel(unsigned long pixel, unsigned long mask) {
 }
 
 X11Picture X11ScreenTest::readWindow() {
-	X11Picture out;
+	X11Picture    out;
 	SDL_SysWMinfo info;
 	SDL_VERSION(&info.version);
 	if (SDL_GetWMInfo(&info) != 1) {
 		return out;
 	}
-	Display* display = info.info.x11.display;
-	const Window window = (SDL_GetVideoSurface()->flags & SDL_FULLSCREEN) ? info.info.x11.fswindow
-																		   : info.info.x11.window;
+	Display*     display = info.info.x11.display;
+	const Window window =
+			(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN) ? info.info.x11.fswindow : info.info.x11.window;
 	info.info.x11.lock_func();
 	XSync(display, False);
 	XWindowAttributes attributes;
-	XImage* image = nullptr;
+	XImage*           image = nullptr;
 	if (XGetWindowAttributes(display, window, &attributes)) {
 		const int w = attributes.width < 640 ? attributes.width : 640;
 		const int h = attributes.height < 480 ? attributes.height : 480;
@@ -117,9 +117,8 @@ X11Picture X11ScreenTest::readWindow() {
 		for (int y = 0; y < out.height; ++y) {
 			for (int x = 0; x < out.width; ++x) {
 				const unsigned long p = XGetPixel(image, x, y);
-				out.pixels[size_t(y) * size_t(out.width) + size_t(x)] =
-					s_channel(p, image->red_mask) << 16 | s_channel(p, image->green_mask) << 8 |
-					s_channel(p, image->blue_mask);
+				out.pixels[size_t(y) * size_t(out.width) + size_t(x)] = s_channel(p, image->red_mask) << 16 |
+						s_channel(p, image->green_mask) << 8 | s_channel(p, image->blue_mask);
 			}
 		}
 		XDestroyImage(image);
@@ -179,9 +178,9 @@ bool writePng(const std::string& path, const X11Picture& picture) {
 		return false;
 	}
 	std::vector<png_byte> row(size_t(picture.width) * 3);
-	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-	png_infop info = png ? png_create_info_struct(png) : nullptr;
-	const bool ok = png && info && s_writePngRows(png, info, f, picture, row.data());
+	png_structp           png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+	png_infop             info = png ? png_create_info_struct(png) : nullptr;
+	const bool            ok = png && info && s_writePngRows(png, info, f, picture, row.data());
 	if (png) {
 		png_destroy_write_struct(&png, info ? &info : nullptr);
 	}

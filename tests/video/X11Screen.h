@@ -13,35 +13,35 @@ class HSDL2DDisplayDevice;
 
 // 0xRRGGBB pixels, rows top first.
 struct X11Picture {
-	int						width = 0;
-	int						height = 0;
-	std::vector<uint32_t>	pixels;
+	int                   width = 0;
+	int                   height = 0;
+	std::vector<uint32_t> pixels;
 
-	uint32_t	at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+	uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
 class X11ScreenTest : public ::testing::Test {
 protected:
 	// Skips without DISPLAY; otherwise waits for the server to be free (tests
 	// run in parallel and share it) and selects SDL's X11 driver.
-	void			SetUp() override;
-	void			TearDown() override;       // destroys m_device, quits SDL, restores the driver
+	void SetUp() override;
+	void TearDown() override; // destroys m_device, quits SDL, restores the driver
 
 	// What the X server shows of SDL's window now; empty when it cannot be read.
-	X11Picture		readWindow();
+	X11Picture readWindow();
 	// Takes SDL's pending events until the pointer is at (x, y), for at most a second.
-	bool			waitForPointer(int x, int y);
-	void			drainSDLEvents();
+	bool waitForPointer(int x, int y);
+	void drainSDLEvents();
 
-	HSDL2DDisplayDevice*	m_device = nullptr;
+	HSDL2DDisplayDevice* m_device = nullptr;
 
 private:
-	void*			m_pDisplay = nullptr;     // our own connection to the server
-	int				m_iLock = -1;
-	bool			m_bDriverChanged = false;
-	bool			m_bHadDriver = false;
-	std::string		m_savedDriver;
+	void*       m_pDisplay = nullptr; // our own connection to the server
+	int         m_iLock = -1;
+	bool        m_bDriverChanged = false;
+	bool        m_bHadDriver = false;
+	std::string m_savedDriver;
 };
 
 // An 8-bit RGB PNG; false when the file cannot be written.
-bool	writePng(const std::string& path, const X11Picture& picture);
+bool writePng(const std::string& path, const X11Picture& picture);

@@ -7,9 +7,9 @@
 #include <vector>
 
 struct GenFile {
-	std::string          name;   // member name inside the archive, lower-case extension
-	std::vector<uint8_t> data;   // the member's bytes
+	std::string          name; // member name inside the archive, lower-case extension
+	std::vector<uint8_t> data; // the member's bytes
 };
 
-void genPictures(std::vector<GenFile>& out);   // every .tga, .jpg and .png
-void genSounds(std::vector<GenFile>& out);     // every .wav and .ogg
+void genPictures(std::vector<GenFile>& out); // every .tga, .jpg and .png
+void genSounds(std::vector<GenFile>& out);   // every .wav and .ogg

@@ -6,8 +6,7 @@ Rgb hexRgb(uint32_t rgb) {
 	return { ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0 };
 }
 
-Canvas::Canvas(int width, int height)
-	: m_width(width), m_height(height) {
+Canvas::Canvas(int width, int height) : m_width(width), m_height(height) {
 	m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 	m_cr = cairo_create(m_surface);
 	// Fixed font options, so that the pictures do not depend on the desktop's
@@ -27,13 +26,13 @@ Canvas::~Canvas() {
 
 std::vector<uint8_t> Canvas::straightBgra() const {
 	cairo_surface_flush(m_surface);
-	const uint8_t* src = cairo_image_surface_get_data(m_surface);
-	int stride = cairo_image_surface_get_stride(m_surface);
+	const uint8_t*       src = cairo_image_surface_get_data(m_surface);
+	int                  stride = cairo_image_surface_get_stride(m_surface);
 	std::vector<uint8_t> out(size_t(m_width) * m_height * 4);
 	for (int y = 0; y < m_height; ++y) {
 		// cairo keeps native-endian premultiplied ARGB words.
 		const uint32_t* row = reinterpret_cast<const uint32_t*>(src + size_t(y) * stride);
-		uint8_t* o = &out[size_t(y) * m_width * 4];
+		uint8_t*        o = &out[size_t(y) * m_width * 4];
 		for (int x = 0; x < m_width; ++x, o += 4) {
 			uint32_t p = row[x];
 			unsigned a = p >> 24;
@@ -124,7 +123,7 @@ void Canvas::inset(double x, double y, double w, double h, double r, const Rgb& 
 
 void Canvas::m_selectFont(const TextStyle& st) {
 	cairo_select_font_face(m_cr, st.mono ? "DejaVu Sans Mono" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-	                       st.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+						   st.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 	cairo_set_font_size(m_cr, st.size);
 }
 
@@ -167,15 +166,15 @@ void Canvas::text(const std::string& s, double x, double y, TextAlign align, con
 	cairo_restore(c);
 }
 
-double Canvas::paragraph(const std::string& s, double x, double y, double w, double lineStep,
-                         TextAlign align, const TextStyle& st) {
+double Canvas::paragraph(const std::string& s, double x, double y, double w, double lineStep, TextAlign align,
+						 const TextStyle& st) {
 	std::string line, word;
-	auto flush = [&]() {
-		if (!line.empty()) {
-			text(line, align == TA_CENTRE ? x + w / 2 : (align == TA_RIGHT ? x + w : x), y, align, st);
-		}
-		y += lineStep;
-		line.clear();
+	auto        flush = [&]() {
+        if (!line.empty()) {
+            text(line, align == TA_CENTRE ? x + w / 2 : (align == TA_RIGHT ? x + w : x), y, align, st);
+        }
+        y += lineStep;
+        line.clear();
 	};
 	for (size_t i = 0; i <= s.size(); ++i) {
 		char ch = i < s.size() ? s[i] : ' ';

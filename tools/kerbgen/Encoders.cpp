@@ -12,13 +12,13 @@
 // TGA through the engine's own writer: type 2, 32 bits a pixel with alpha,
 // bottom row first, the kind the game's loader reads.
 std::vector<uint8_t> encodeTga(const Canvas& canvas) {
-	const int w = canvas.width(), h = canvas.height();
+	const int            w = canvas.width(), h = canvas.height();
 	std::vector<uint8_t> px = canvas.straightBgra();
-	HImage image(w, h, IMAGE_FORMAT_32BIT);
+	HImage               image(w, h, IMAGE_FORMAT_32BIT);
 	for (int y = 0; y < h; ++y) {
 		for (int x = 0; x < w; ++x) {
 			const uint8_t* p = &px[(size_t(y) * w + x) * 4];
-			int b = p[0], g = p[1], r = p[2], a = p[3];
+			int            b = p[0], g = p[1], r = p[2], a = p[3];
 			// The display keys out pure magenta whatever its alpha; a visible
 			// pixel of that colour is nudged off it.
 			if (a != 0 && r == 255 && g == 0 && b == 255) {
@@ -36,7 +36,7 @@ std::vector<uint8_t> encodeTga(const Canvas& canvas) {
 }
 
 std::vector<uint8_t> encodeJpeg(const Canvas& canvas, int quality) {
-	const int w = canvas.width(), h = canvas.height();
+	const int            w = canvas.width(), h = canvas.height();
 	std::vector<uint8_t> px = canvas.straightBgra();
 	std::vector<uint8_t> rgb(size_t(w) * h * 3);
 	for (size_t i = 0, n = size_t(w) * h; i < n; ++i) {
@@ -52,11 +52,11 @@ std::vector<uint8_t> encodeJpeg(const Canvas& canvas, int quality) {
 	}
 
 	jpeg_compress_struct cinfo;
-	jpeg_error_mgr jerr;
+	jpeg_error_mgr       jerr;
 	cinfo.err = jpeg_std_error(&jerr);
 	jpeg_create_compress(&cinfo);
 	unsigned char* mem = nullptr;
-	unsigned long memSize = 0;
+	unsigned long  memSize = 0;
 	jpeg_mem_dest(&cinfo, &mem, &memSize);
 	cinfo.image_width = JDIMENSION(w);
 	cinfo.image_height = JDIMENSION(h);

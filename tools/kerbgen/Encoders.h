@@ -13,5 +13,5 @@ class Canvas;
 std::vector<uint8_t> encodeTga(const Canvas& canvas);
 std::vector<uint8_t> encodeJpeg(const Canvas& canvas, int quality);
 
-void                 addTga(std::vector<GenFile>& out, const std::string& name, const Canvas& canvas);
-void                 addJpeg(std::vector<GenFile>& out, const std::string& name, const Canvas& canvas, int quality = 92);
+void addTga(std::vector<GenFile>& out, const std::string& name, const Canvas& canvas);
+void addJpeg(std::vector<GenFile>& out, const std::string& name, const Canvas& canvas, int quality = 92);

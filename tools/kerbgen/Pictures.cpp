@@ -35,7 +35,7 @@ TextStyle labelStyle(double size) {
 
 void drawButton(Canvas& c, const std::string& label, bool lit, double fontSize, const Rgb& body) {
 	const double w = c.width(), h = c.height();
-	cairo_t* cr = c.cr();
+	cairo_t*     cr = c.cr();
 	if (lit) {
 		// the glow stays inside the picture, so normal and lit share one size
 		for (int i = 3; i >= 1; --i) {
@@ -82,7 +82,7 @@ void drawPointer(cairo_t* cr, double x, double y, double scale) {
 
 void drawScreenFrame(Canvas& c, const std::string& title) {
 	const double w = c.width(), h = c.height();
-	cairo_t* cr = c.cr();
+	cairo_t*     cr = c.cr();
 	cairo_rectangle(cr, 0, 0, w, h);
 	c.fillVertical(THEME_SKY_TOP.lighter(0.05), THEME_SKY_BOTTOM, 0, h);
 	cairo_new_path(cr);

@@ -8,7 +8,7 @@
 #include "tools/kerbgen/Pictures.h"
 
 static void s_buttonPair(std::vector<GenFile>& out, const std::string& file, const std::string& litFile,
-                         const std::string& label, int w, int h, double fontSize, const Rgb& body = THEME_BUTTON) {
+						 const std::string& label, int w, int h, double fontSize, const Rgb& body = THEME_BUTTON) {
 	Canvas normal(w, h);
 	drawButton(normal, label, false, fontSize, body);
 	addTga(out, file, normal);
@@ -37,8 +37,7 @@ static void s_enterName(std::vector<GenFile>& out) {
 	c.text("Your score", 210, 108, TA_CENTRE, labelStyle(16));
 	// the score line is centred on x 212, 12 px high from y 138
 	c.inset(112, 130, 200, 28, 8, THEME_WELL);
-	c.paragraph("You made it into the table of the five best scores.", 40, 192, 340, 18, TA_CENTRE,
-	            bodyStyle(14));
+	c.paragraph("You made it into the table of the five best scores.", 40, 192, 340, 18, TA_CENTRE, bodyStyle(14));
 	c.text("Type your name:", 30, 258, TA_LEFT, labelStyle(15));
 	// the name line starts at (32, 273): sixteen 8 px characters
 	c.inset(26, 267, 148, 24, 6, THEME_WELL);
@@ -69,12 +68,12 @@ static void s_highScores(std::vector<GenFile>& out) {
 	addJpeg(out, "highscores.jpg", c);
 	s_buttonPair(out, "highscores_ok.tga", "highscores_ok_lit.tga", "OK", 100, 32, 16);
 	s_buttonPair(out, "highscores_clearall.tga", "highscores_clearall_lit.tga", "CLEAR ALL", 130, 32, 14,
-	             hexRgb(0x8A5AC8));
+				 hexRgb(0x8A5AC8));
 }
 
 // A question box: 320 x 200, its two buttons in one row 146 px down.
 static void s_question(std::vector<GenFile>& out, const char* file, const char* title, const char* text) {
-	Canvas c(320, 200);
+	Canvas   c(320, 200);
 	cairo_t* cr = c.cr();
 	cairo_rectangle(cr, 0, 0, 320, 200);
 	c.fillVertical(THEME_SKY_TOP, THEME_SKY_BOTTOM, 0, 200);
@@ -91,32 +90,32 @@ static void s_question(std::vector<GenFile>& out, const char* file, const char* 
 
 static void s_questions(std::vector<GenFile>& out) {
 	s_question(out, "restart_areyousure.jpg", "RESTART?",
-	           "Start again from the first level? The score of this game will be lost.");
+			   "Start again from the first level? The score of this game will be lost.");
 	s_buttonPair(out, "restart_areyousure_OK.tga", "restart_areyousure_OK_lit.tga", "OK", 100, 36, 16);
 	s_buttonPair(out, "restart_areyousure_CANCEL.tga", "restart_areyousure_CANCEL_lit.tga", "CANCEL", 100, 36, 15,
-	             hexRgb(0x8A5AC8));
+				 hexRgb(0x8A5AC8));
 	s_question(out, "highscores_areyousure.jpg", "CLEAR ALL?",
-	           "Clear the table of high scores? The five best scores will be forgotten.");
+			   "Clear the table of high scores? The five best scores will be forgotten.");
 	s_buttonPair(out, "highscores_areyousure_yes.tga", "highscores_areyousure_yes_lit.tga", "YES", 100, 36, 16);
 	s_buttonPair(out, "highscores_areyousure_no.tga", "highscores_areyousure_no_lit.tga", "NO", 100, 36, 16,
-	             hexRgb(0x8A5AC8));
+				 hexRgb(0x8A5AC8));
 }
 
 // Start-level buttons sit at x 19, 46, 87, 135, 185 and 231 of the options
 // dialog; each picture spans to the next button, with its badge placed so
 // that the six badges look evenly spaced.
 struct StartLevel {
-	int level, x, w, badge;   // badge centre within the picture
+	int level, x, w, badge; // badge centre within the picture
 };
 static const StartLevel s_levels[] = {
-	{ 1, 19, 26, 14 }, { 6, 46, 40, 28 }, { 10, 87, 47, 28 },
+	{ 1, 19, 26, 14 },   { 6, 46, 40, 28 },   { 10, 87, 47, 28 },
 	{ 14, 135, 49, 22 }, { 18, 185, 45, 14 }, { 22, 231, 40, 12 },
 };
 static const int LEVEL_H = 26;
 
 static void s_levelIcon(std::vector<GenFile>& out, const StartLevel& l, bool lit) {
-	Canvas c(l.w, LEVEL_H);
-	cairo_t* cr = c.cr();
+	Canvas       c(l.w, LEVEL_H);
+	cairo_t*     cr = c.cr();
 	const double r = 11.5, cx = l.badge, cy = LEVEL_H / 2.0;
 	if (lit) {
 		cairo_arc(cr, cx, cy, r + 1.5, 0, 2 * M_PI);
@@ -162,10 +161,9 @@ static void s_options(std::vector<GenFile>& out) {
 	s_buttonPair(out, "options_icon_ok.tga", "options_icon_ok_lit.tga", "OK", 64, 30, 16);
 	s_buttonPair(out, "options_icon_on.tga", "options_icon_on_lit.tga", "ON", 64, 28, 14, hexRgb(0x3DB24A));
 	s_buttonPair(out, "options_icon_off.tga", "options_icon_off_lit.tga", "OFF", 64, 28, 14, hexRgb(0x8A5AC8));
-	s_buttonPair(out, "options_icon_space.tga", "options_icon_space_lit.tga", "THE GAP", 120, 28, 13,
-	             hexRgb(0x3A8FD8));
+	s_buttonPair(out, "options_icon_space.tga", "options_icon_space_lit.tga", "THE GAP", 120, 28, 13, hexRgb(0x3A8FD8));
 	s_buttonPair(out, "options_icon_candies.tga", "options_icon_candies_lit.tga", "CANDIES", 120, 28, 13,
-	             hexRgb(0xE8843A));
+				 hexRgb(0xE8843A));
 	Canvas label(260, 24);
 	label.text("START LEVEL", 4, 18, TA_LEFT, labelStyle(15));
 	addTga(out, "options_icon_startlevel.tga", label);

@@ -27,57 +27,55 @@ static void s_symbol(cairo_t* cr, Symbol sym, double cx, double cy, double r, co
 	cairo_translate(cr, cx, cy);
 	cairo_new_path(cr);
 	switch (sym) {
-	case SYM_PAUSE:
-		cairo_rectangle(cr, -r * 0.7, -r, r * 0.5, 2 * r);
-		cairo_rectangle(cr, r * 0.2, -r, r * 0.5, 2 * r);
-		break;
-	case SYM_PLAY:
-		cairo_move_to(cr, -r * 0.6, -r);
-		cairo_line_to(cr, r * 0.9, 0);
-		cairo_line_to(cr, -r * 0.6, r);
-		cairo_close_path(cr);
-		break;
-	case SYM_GEAR:
-		for (int i = 0; i < 8; ++i) {
-			cairo_save(cr);
-			cairo_rotate(cr, i * M_PI / 4);
-			cairo_rectangle(cr, -r * 0.22, -r, r * 0.44, 2 * r);
-			cairo_restore(cr);
-		}
-		cairo_new_sub_path(cr);
-		cairo_arc(cr, 0, 0, r * 0.72, 0, 2 * M_PI);
-		break;
-	case SYM_STAR:
-		for (int i = 0; i < 10; ++i) {
-			double a = -M_PI / 2 + i * M_PI / 5, rr = (i & 1) ? r * 0.45 : r * 1.1;
-			if (i == 0) {
-				cairo_move_to(cr, rr * cos(a), rr * sin(a));
-			} else {
-				cairo_line_to(cr, rr * cos(a), rr * sin(a));
+		case SYM_PAUSE:
+			cairo_rectangle(cr, -r * 0.7, -r, r * 0.5, 2 * r);
+			cairo_rectangle(cr, r * 0.2, -r, r * 0.5, 2 * r);
+			break;
+		case SYM_PLAY:
+			cairo_move_to(cr, -r * 0.6, -r);
+			cairo_line_to(cr, r * 0.9, 0);
+			cairo_line_to(cr, -r * 0.6, r);
+			cairo_close_path(cr);
+			break;
+		case SYM_GEAR:
+			for (int i = 0; i < 8; ++i) {
+				cairo_save(cr);
+				cairo_rotate(cr, i * M_PI / 4);
+				cairo_rectangle(cr, -r * 0.22, -r, r * 0.44, 2 * r);
+				cairo_restore(cr);
 			}
-		}
-		cairo_close_path(cr);
-		break;
-	case SYM_RESTART:
-		cairo_arc(cr, 0, 0, r * 0.8, -M_PI * 0.35, M_PI * 1.35);
-		s_edgedStroke(cr, r * 0.23, ink);
-		cairo_move_to(cr, r * 0.25, -r * 1.0);
-		cairo_line_to(cr, r * 1.05, -r * 0.85);
-		cairo_line_to(cr, r * 0.6, -r * 0.15);
-		cairo_close_path(cr);
-		break;
-	case SYM_EXIT:
-		cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-		cairo_move_to(cr, -r * 0.7, -r * 0.7);
-		cairo_line_to(cr, r * 0.7, r * 0.7);
-		cairo_move_to(cr, r * 0.7, -r * 0.7);
-		cairo_line_to(cr, -r * 0.7, r * 0.7);
-		s_edgedStroke(cr, r * 0.34, ink);
-		cairo_restore(cr);
-		return;
-	case SYM_NONE:
-		cairo_restore(cr);
-		return;
+			cairo_new_sub_path(cr);
+			cairo_arc(cr, 0, 0, r * 0.72, 0, 2 * M_PI);
+			break;
+		case SYM_STAR:
+			for (int i = 0; i < 10; ++i) {
+				double a = -M_PI / 2 + i * M_PI / 5, rr = (i & 1) ? r * 0.45 : r * 1.1;
+				if (i == 0) {
+					cairo_move_to(cr, rr * cos(a), rr * sin(a));
+				} else {
+					cairo_line_to(cr, rr * cos(a), rr * sin(a));
+				}
+			}
+			cairo_close_path(cr);
+			break;
+		case SYM_RESTART:
+			cairo_arc(cr, 0, 0, r * 0.8, -M_PI * 0.35, M_PI * 1.35);
+			s_edgedStroke(cr, r * 0.23, ink);
+			cairo_move_to(cr, r * 0.25, -r * 1.0);
+			cairo_line_to(cr, r * 1.05, -r * 0.85);
+			cairo_line_to(cr, r * 0.6, -r * 0.15);
+			cairo_close_path(cr);
+			break;
+		case SYM_EXIT:
+			cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+			cairo_move_to(cr, -r * 0.7, -r * 0.7);
+			cairo_line_to(cr, r * 0.7, r * 0.7);
+			cairo_move_to(cr, r * 0.7, -r * 0.7);
+			cairo_line_to(cr, -r * 0.7, r * 0.7);
+			s_edgedStroke(cr, r * 0.34, ink);
+			cairo_restore(cr);
+			return;
+		case SYM_NONE: cairo_restore(cr); return;
 	}
 	cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
 	cairo_set_source_rgb(cr, THEME_INK.r, THEME_INK.g, THEME_INK.b);
@@ -90,7 +88,7 @@ static void s_symbol(cairo_t* cr, Symbol sym, double cx, double cy, double r, co
 }
 
 struct PanelButton {
-	const char* file;       // normal picture; the lit one adds "_lit"
+	const char* file; // normal picture; the lit one adds "_lit"
 	const char* label;
 	Symbol      symbol;
 	int         w, h;
@@ -100,12 +98,12 @@ struct PanelButton {
 // Sizes: each button fits between its place and the next button's, all
 // centred on the panel's axis at x = 540.
 static const PanelButton s_buttons[] = {
-	{ "icon_pause",      "PAUSE",       SYM_PAUSE,   176, 30, 16 },
-	{ "icon_resume",     "RESUME",      SYM_PLAY,    176, 30, 16 },
-	{ "icon_options",    "OPTIONS",     SYM_GEAR,    134, 26, 14 },
-	{ "icon_highscores", "HIGH SCORES", SYM_STAR,    178, 40, 16 },
-	{ "icon_restart",    "RESTART",     SYM_RESTART, 140, 24, 13 },
-	{ "icon_exit",       "EXIT",        SYM_EXIT,    72,  30, 14 },
+	{ "icon_pause", "PAUSE", SYM_PAUSE, 176, 30, 16 },
+	{ "icon_resume", "RESUME", SYM_PLAY, 176, 30, 16 },
+	{ "icon_options", "OPTIONS", SYM_GEAR, 134, 26, 14 },
+	{ "icon_highscores", "HIGH SCORES", SYM_STAR, 178, 40, 16 },
+	{ "icon_restart", "RESTART", SYM_RESTART, 140, 24, 13 },
+	{ "icon_exit", "EXIT", SYM_EXIT, 72, 30, 14 },
 };
 
 static void s_panelButton(std::vector<GenFile>& out, const PanelButton& b, bool lit) {
@@ -127,7 +125,7 @@ static void s_panelButton(std::vector<GenFile>& out, const PanelButton& b, bool 
 
 // The maker's logo: a candy and the maker's name, linking to its web page.
 static void s_logo(std::vector<GenFile>& out, bool lit) {
-	Canvas c(210, 34);
+	Canvas   c(210, 34);
 	cairo_t* cr = c.cr();
 	if (lit) {
 		c.roundRect(1, 1, 208, 32, 14);

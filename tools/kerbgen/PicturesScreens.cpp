@@ -24,6 +24,7 @@ public:
 		m_state = m_state * 1664525u + 1013904223u;
 		return (m_state >> 8) / double(1 << 24);
 	}
+
 private:
 	uint32_t m_state;
 };
@@ -34,11 +35,11 @@ static void s_sky(Canvas& c, uint32_t seed) {
 	c.fillVertical(THEME_SKY_TOP, THEME_SKY_BOTTOM, 0, c.height());
 	cairo_new_path(cr);
 	// faint sugar sprinkles
-	Scatter rnd(seed);
+	Scatter   rnd(seed);
 	const Rgb tints[] = { THEME_BUTTON, THEME_GOLD, { 0.4, 0.8, 1.0 }, { 0.6, 1.0, 0.5 } };
 	for (int i = 0; i < 140; ++i) {
-		double x = rnd.next() * c.width(), y = rnd.next() * c.height();
-		double a = rnd.next() * M_PI, l = 3 + rnd.next() * 3;
+		double     x = rnd.next() * c.width(), y = rnd.next() * c.height();
+		double     a = rnd.next() * M_PI, l = 3 + rnd.next() * 3;
 		const Rgb& t = tints[i % 4];
 		cairo_move_to(cr, x - l * cos(a), y - l * sin(a));
 		cairo_line_to(cr, x + l * cos(a), y + l * sin(a));
@@ -103,7 +104,7 @@ static void s_arenaBase(Canvas& c, bool cells) {
 }
 
 static void s_background(std::vector<GenFile>& out) {
-	Canvas c(640, 480);
+	Canvas   c(640, 480);
 	cairo_t* cr = c.cr();
 	s_sky(c, 7);
 	// frame around the arena
@@ -174,16 +175,16 @@ static void s_pause(std::vector<GenFile>& out) {
 	cairo_restore(cr);
 	c.text("PAUSED", ARENA_SIZE / 2.0, 200, TA_CENTRE, titleStyle(44));
 	c.paragraph("The clock is stopped. Click here or press RESUME to play on.", wx + 16, 240, ws - 32, 20, TA_CENTRE,
-	            bodyStyle(14));
+				bodyStyle(14));
 	addJpeg(out, "pause.jpg", c);
 }
 
 static void s_loading(std::vector<GenFile>& out) {
-	Canvas c(640, 480);
+	Canvas   c(640, 480);
 	cairo_t* cr = c.cr();
 	s_sky(c, 11);
-	const Candy ring[] = { CANDY_RED, CANDY_ORANGE, CANDY_YELLOW, CANDY_GREEN, CANDY_BLUE, CANDY_PURPLE,
-	                       CANDY_WILD, CANDY_PEPPERMINT, CANDY_LIFESAVER, CANDY_BEAR };
+	const Candy ring[] = { CANDY_RED,    CANDY_ORANGE, CANDY_YELLOW,     CANDY_GREEN,     CANDY_BLUE,
+						   CANDY_PURPLE, CANDY_WILD,   CANDY_PEPPERMINT, CANDY_LIFESAVER, CANDY_BEAR };
 	for (int i = 0; i < 10; ++i) {
 		double a = -M_PI / 2 + i * 2 * M_PI / 10;
 		drawCandy(cr, ring[i], 320 + 230 * cos(a), 184 + 112 * sin(a), 48);
@@ -199,7 +200,7 @@ static void s_loading(std::vector<GenFile>& out) {
 // y, centred across the arena; CANDY_COUNT leaves a cell empty (the gap).
 // Returns the x of the first cell's left edge.
 static double s_grid(Canvas& c, const std::vector<std::vector<Candy>>& rows, double y, double s) {
-	cairo_t* cr = c.cr();
+	cairo_t*     cr = c.cr();
 	const size_t n = rows[0].size();
 	const double x0 = (ARENA_SIZE - s * n) / 2, y0 = y - s / 2;
 	c.inset(x0 - 4, y0 - 4, s * n + 8, s * rows.size() + 8, 8, THEME_WELL);
@@ -207,7 +208,7 @@ static double s_grid(Canvas& c, const std::vector<std::vector<Candy>>& rows, dou
 		for (size_t i = 0; i < n; ++i) {
 			// the cells of the arena's well, so that the gap reads as a cell
 			double cx = x0 + s * i, cy = y0 + s * r;
-			Rgb base = ((i + r) & 1) ? THEME_WELL.lighter(0.1) : THEME_WELL.lighter(0.04);
+			Rgb    base = ((i + r) & 1) ? THEME_WELL.lighter(0.1) : THEME_WELL.lighter(0.04);
 			c.roundRect(cx + 1.5, cy + 1.5, s - 3, s - 3, s / 6);
 			c.fillVertical(base.lighter(0.08), base.darker(0.1), cy, cy + s);
 			cairo_new_path(cr);
@@ -225,7 +226,7 @@ static double s_row(Canvas& c, const std::vector<Candy>& row, double y, double s
 
 static void s_arrow(Canvas& c, double x0, double y0, double x1, double y1, const Rgb& col) {
 	cairo_t* cr = c.cr();
-	double a = atan2(y1 - y0, x1 - x0);
+	double   a = atan2(y1 - y0, x1 - x0);
 	cairo_move_to(cr, x0, y0);
 	cairo_line_to(cr, x1 - 6 * cos(a), y1 - 6 * sin(a));
 	c.setRgb(col);
@@ -263,7 +264,7 @@ static void s_mark(Canvas& c, double x, double y, bool good) {
 }
 
 static const double TEXT_X = 30, TEXT_W = ARENA_SIZE - 60;
-static const double CS = 36;   // cell size of the diagrams
+static const double CS = 36; // cell size of the diagrams
 
 static void s_infoStart(std::vector<GenFile>& out) {
 	Canvas c(ARENA_SIZE, ARENA_SIZE);
@@ -274,14 +275,14 @@ static void s_infoStart(std::vector<GenFile>& out) {
 	s_arrow(c, x0 + CS * 5.5, 128, x0 + CS * 2.3, 128, THEME_GOLD);
 	drawPointer(c.cr(), x0 + CS * 5.5, 100, 1);
 	double y = c.paragraph("Click a candy in the row or column of the empty cell: it and the candies "
-	                       "between slide one step toward the gap.", TEXT_X, 152, TEXT_W, 18, TA_CENTRE,
-	                       bodyStyle(13.5));
+						   "between slide one step toward the gap.",
+						   TEXT_X, 152, TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
 	x0 = s_row(c, { O, O, O, O, O, O }, y + 20, CS);
 	s_mark(c, x0 + CS * 6 + 20, y + 20, true);
-	y = c.paragraph("Six of one kind in a row or column burst for points and extra time.", TEXT_X, y + 60,
-	                TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
+	y = c.paragraph("Six of one kind in a row or column burst for points and extra time.", TEXT_X, y + 60, TEXT_W, 18,
+					TA_CENTRE, bodyStyle(13.5));
 	c.paragraph("Burst the lines TO GO before the timer bar runs out.", TEXT_X, y + 6, TEXT_W, 18, TA_CENTRE,
-	            bodyStyle(13.5));
+				bodyStyle(13.5));
 	s_unlitStartButton(c, START_X, START_Y);
 	addJpeg(out, "info_start.jpg", c);
 }
@@ -291,16 +292,17 @@ static void s_infoHint(std::vector<GenFile>& out) {
 	drawScreenFrame(c, "HINT");
 	const Candy P = CANDY_PURPLE, E = CANDY_COUNT;
 	// five purples wait in the top row; the sixth comes up from below
-	double x0 = s_grid(c, { { P, P, P, P, P, E }, { CANDY_GREEN, CANDY_YELLOW, CANDY_ORANGE, CANDY_GREEN, CANDY_ORANGE, P } },
-	                   96, CS);
+	double x0 = s_grid(
+			c, { { P, P, P, P, P, E }, { CANDY_GREEN, CANDY_YELLOW, CANDY_ORANGE, CANDY_GREEN, CANDY_ORANGE, P } }, 96,
+			CS);
 	s_arrow(c, x0 + CS * 6 + 18, 96 + CS, x0 + CS * 6 + 18, 92, THEME_GOLD);
 	drawPointer(c.cr(), x0 + CS * 5.5, 96 + CS + 2, 1);
-	double y = c.paragraph("Gather five of one kind in a line first, then slide the sixth in to burst it.",
-	                       TEXT_X, 176, TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
-	y = c.paragraph("A burst row fills up again from above; a burst column fills up from the left.", TEXT_X,
-	                y + 8, TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
-	c.paragraph("Every burst adds time. The timer bar blinks when less than ten seconds are left.", TEXT_X,
-	            y + 8, TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
+	double y = c.paragraph("Gather five of one kind in a line first, then slide the sixth in to burst it.", TEXT_X, 176,
+						   TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
+	y = c.paragraph("A burst row fills up again from above; a burst column fills up from the left.", TEXT_X, y + 8,
+					TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
+	c.paragraph("Every burst adds time. The timer bar blinks when less than ten seconds are left.", TEXT_X, y + 8,
+				TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
 	s_unlitStartButton(c, START_X, START_Y);
 	addJpeg(out, "info_hint.jpg", c);
 }
@@ -315,11 +317,11 @@ static void s_infoBean(std::vector<GenFile>& out) {
 	drawPointer(c.cr(), x0 + CS * 0.5, 100, 1);
 	s_mark(c, x0 + CS * 6 + 20, 98, false);
 	double y = c.paragraph("A black jelly bean never moves: a slide that would push it is blocked.", TEXT_X, 152,
-	                       TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
+						   TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
 	x0 = s_row(c, { R, R, B, CANDY_WILD, R, R }, y + 20, CS);
 	s_mark(c, x0 + CS * 6 + 20, y + 20, true);
-	c.paragraph("It bursts only in a line of one kind of candy that also holds a candy cane.", TEXT_X, y + 60,
-	            TEXT_W, 18, TA_CENTRE, bodyStyle(13.5));
+	c.paragraph("It bursts only in a line of one kind of candy that also holds a candy cane.", TEXT_X, y + 60, TEXT_W,
+				18, TA_CENTRE, bodyStyle(13.5));
 	s_unlitStartButton(c, START_X, START_Y);
 	addJpeg(out, "info_blackjellybean.jpg", c);
 }
@@ -328,13 +330,13 @@ static void s_infoWild(std::vector<GenFile>& out) {
 	Canvas c(ARENA_SIZE, ARENA_SIZE);
 	drawScreenFrame(c, "CANDY CANES");
 	drawCandy(c.cr(), CANDY_WILD, ARENA_SIZE / 2.0, 112, 84);
-	double y = c.paragraph("A candy cane matches any kind of candy.", TEXT_X, 182, TEXT_W, 18, TA_CENTRE,
-	                       bodyStyle(14));
+	double y =
+			c.paragraph("A candy cane matches any kind of candy.", TEXT_X, 182, TEXT_W, 18, TA_CENTRE, bodyStyle(14));
 	const Candy Y = CANDY_YELLOW;
-	double x0 = s_row(c, { Y, Y, CANDY_WILD, Y, Y, Y }, y + 22, CS);
+	double      x0 = s_row(c, { Y, Y, CANDY_WILD, Y, Y, Y }, y + 22, CS);
 	s_mark(c, x0 + CS * 6 + 20, y + 22, true);
 	c.paragraph("Use it to finish a line that is one candy short.", TEXT_X, y + 64, TEXT_W, 18, TA_CENTRE,
-	            bodyStyle(13.5));
+				bodyStyle(13.5));
 	s_unlitStartButton(c, START_X, START_Y);
 	addJpeg(out, "info_wildcard.jpg", c);
 }
@@ -353,7 +355,7 @@ static void s_infoNew(std::vector<GenFile>& out, const char* file, Candy kind, c
 	drawCandy(cr, kind, ARENA_SIZE / 2.0, 150, 120);
 	c.paragraph(std::string(what) + " now join the board.", TEXT_X, 250, TEXT_W, 20, TA_CENTRE, bodyStyle(15));
 	c.paragraph("One more kind to sort: plan your lines with care.", TEXT_X, 300, TEXT_W, 18, TA_CENTRE,
-	            bodyStyle(13.5));
+				bodyStyle(13.5));
 	s_unlitStartButton(c, START_X, START_Y);
 	addJpeg(out, file, c);
 }
@@ -369,7 +371,7 @@ static void s_tutorial(std::vector<GenFile>& out) {
 		"You are on your own now: burst the lines to go to finish the level.",
 	};
 	for (int k = 0; k < 6; ++k) {
-		Canvas c(346, 76);
+		Canvas   c(346, 76);
 		cairo_t* cr = c.cr();
 		cairo_rectangle(cr, 0, 0, 346, 76);
 		c.fillVertical(THEME_PANEL.darker(0.3), THEME_PANEL.darker(0.6), 0, 76);

@@ -15,7 +15,7 @@ static std::string s_frameSuffix(int k) {
 
 void genTilePictures(std::vector<GenFile>& out) {
 	for (int k = 0; k < CANDY_COUNT; ++k) {
-		Candy kind = Candy(k);
+		Candy  kind = Candy(k);
 		Canvas c(TILE, TILE);
 		drawCandy(c.cr(), kind, TILE / 2.0, TILE / 2.0, TILE);
 		addTga(out, std::string("tile_") + candyName(kind) + ".tga", c);

@@ -4,7 +4,8 @@
 
 SoundBuffer::SoundBuffer(int channels, int frames)
 	: m_iChannels(channels), m_iFrames(frames), m_iLoopStart(-1),
-	  m_samples(static_cast<size_t>(channels) * static_cast<size_t>(frames), 0.0f) {}
+	  m_samples(static_cast<size_t>(channels) * static_cast<size_t>(frames), 0.0f) {
+}
 
 float SoundBuffer::getSample(int frame, int channel) const {
 	return m_samples[static_cast<size_t>(frame) * m_iChannels + channel];
@@ -32,7 +33,7 @@ void SoundBuffer::addMono(int frame, const std::vector<float>& mono, float gain,
 	}
 	// Constant-power pan, so a sound keeps its loudness as it moves across.
 	const float angle = (pan + 1.0f) * 0.25f * 3.14159265f;
-	const float left  = gain * std::cos(angle) * 1.41421356f;
+	const float left = gain * std::cos(angle) * 1.41421356f;
 	const float right = gain * std::sin(angle) * 1.41421356f;
 	for (size_t i = 0; i < mono.size(); ++i) {
 		addSample(frame + static_cast<int>(i), 0, mono[i] * left);
@@ -56,14 +57,14 @@ void SoundBuffer::applyEcho(int delayFrames, float feedback, float wet) {
 	// On two channels the repeats alternate sides: each one is fed from the
 	// other channel's line.
 	std::vector<float> line(static_cast<size_t>(delayFrames) * m_iChannels, 0.0f);
-	size_t pos = 0;
+	size_t             pos = 0;
 	for (int f = 0; f < m_iFrames; ++f) {
-		float out[2] = {0.0f, 0.0f};
+		float out[2] = { 0.0f, 0.0f };
 		for (int c = 0; c < m_iChannels; ++c) {
 			out[c] = line[pos * m_iChannels + c];
 		}
 		for (int c = 0; c < m_iChannels; ++c) {
-			float& s = m_samples[static_cast<size_t>(f) * m_iChannels + c];
+			float&      s = m_samples[static_cast<size_t>(f) * m_iChannels + c];
 			const float delayed = out[m_iChannels == 2 ? 1 - c : 0];
 			line[pos * m_iChannels + c] = s + delayed * feedback;
 			s += out[c] * wet;
@@ -77,7 +78,7 @@ void SoundBuffer::fadeOut(int frames) {
 		frames = m_iFrames;
 	}
 	for (int i = 0; i < frames; ++i) {
-		const int f = m_iFrames - frames + i;
+		const int   f = m_iFrames - frames + i;
 		const float g = static_cast<float>(frames - 1 - i) / static_cast<float>(frames);
 		for (int c = 0; c < m_iChannels; ++c) {
 			m_samples[static_cast<size_t>(f) * m_iChannels + c] *= g;

@@ -2,7 +2,6 @@
 
 #include <vorbis/vorbisenc.h>
 
-
 // The canonical header, the only WAV layout the game's loader accepts:
 //   0 "RIFF"   4 36 + data size   8 "WAVE"   12 "fmt "   16 format size 16
 //  20 format 1 (PCM)   22 channels   24 rate   28 byte rate   32 block align
@@ -24,7 +23,7 @@ static void s_putTag(std::vector<uint8_t>& out, const char* tag) {
 }
 
 std::vector<uint8_t> encodeWav(const SoundBuffer& sound) {
-	const std::vector<int16_t> pcm      = sound.toPcm16();
+	const std::vector<int16_t> pcm = sound.toPcm16();
 	const uint32_t             channels = static_cast<uint32_t>(sound.getChannels());
 	const uint32_t             dataSize = static_cast<uint32_t>(pcm.size() * 2);
 	std::vector<uint8_t>       out;
@@ -55,7 +54,7 @@ static void s_appendPage(std::vector<uint8_t>& out, const ogg_page& page) {
 
 bool encodeOgg(const SoundBuffer& sound, float quality, int serial, std::vector<uint8_t>& out) {
 	out.clear();
-	const int channels = sound.getChannels();
+	const int   channels = sound.getChannels();
 	vorbis_info info;
 	vorbis_info_init(&info);
 	if (vorbis_encode_init_vbr(&info, channels, SoundBuffer::kRate, quality) != 0) {
@@ -83,8 +82,8 @@ bool encodeOgg(const SoundBuffer& sound, float quality, int serial, std::vector<
 	}
 
 	const std::vector<float>& samples = sound.getSamples();
-	const int frames = sound.getFrames();
-	const int chunk  = 1024;
+	const int                 frames = sound.getFrames();
+	const int                 chunk = 1024;
 	for (int done = 0;;) {
 		const int n = frames - done < chunk ? frames - done : chunk;
 		if (n > 0) {
@@ -95,7 +94,7 @@ bool encodeOgg(const SoundBuffer& sound, float quality, int serial, std::vector<
 				}
 			}
 		}
-		vorbis_analysis_wrote(&dsp, n);   // 0 marks the end of the stream
+		vorbis_analysis_wrote(&dsp, n); // 0 marks the end of the stream
 		done += n;
 
 		bool ended = false;

@@ -7,7 +7,7 @@
 
 #include "tools/kerbgen/SoundBuffer.h"
 
-std::vector<uint8_t>    encodeWav(const SoundBuffer& sound);
-                        // quality -0.1..1 as libvorbisenc takes it; the fixed serial keeps
-                        // the bytes the same from run to run. False when libvorbisenc refuses.
-bool                    encodeOgg(const SoundBuffer& sound, float quality, int serial, std::vector<uint8_t>& out);
+std::vector<uint8_t> encodeWav(const SoundBuffer& sound);
+// quality -0.1..1 as libvorbisenc takes it; the fixed serial keeps
+// the bytes the same from run to run. False when libvorbisenc refuses.
+bool encodeOgg(const SoundBuffer& sound, float quality, int serial, std::vector<uint8_t>& out);

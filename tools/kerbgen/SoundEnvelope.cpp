@@ -5,12 +5,13 @@
 #include "tools/kerbgen/SoundBuffer.h"
 
 // An attack shorter than a millisecond would start a note with a click.
-static const float s_minAttack  = 0.001f;
+static const float s_minAttack = 0.001f;
 static const float s_minRelease = 0.004f;
 
 SoundEnvelope::SoundEnvelope(float attack, float decay, float sustain, float release)
 	: m_fAttack(std::fmax(attack, s_minAttack)), m_fDecay(decay), m_fSustain(sustain),
-	  m_fRelease(std::fmax(release, s_minRelease)) {}
+	  m_fRelease(std::fmax(release, s_minRelease)) {
+}
 
 int SoundEnvelope::getLength(int gateFrames) const {
 	return gateFrames + static_cast<int>(std::ceil(m_fRelease * SoundBuffer::kRate));

@@ -22,20 +22,16 @@ static double s_polyBlep(double t, double dt) {
 
 static double s_wave(SoundWave wave, double phase, double dt, double pulseWidth) {
 	switch (wave) {
-	case SW_SINE:
-		return std::sin(s_twoPi * phase);
-	case SW_TRIANGLE:
-		return 4.0 * std::fabs(phase - 0.5) - 1.0;
-	case SW_SAW:
-		return 2.0 * phase - 1.0 - s_polyBlep(phase, dt);
-	case SW_SQUARE: {
-		double v = phase < pulseWidth ? 1.0 : -1.0;
-		v += s_polyBlep(phase, dt);
-		v -= s_polyBlep(std::fmod(phase + 1.0 - pulseWidth, 1.0), dt);
-		return v - (2.0 * pulseWidth - 1.0);   // a narrow pulse would otherwise carry an offset
-	}
-	case SW_NOISE:
-		break;
+		case SW_SINE: return std::sin(s_twoPi * phase);
+		case SW_TRIANGLE: return 4.0 * std::fabs(phase - 0.5) - 1.0;
+		case SW_SAW: return 2.0 * phase - 1.0 - s_polyBlep(phase, dt);
+		case SW_SQUARE: {
+			double v = phase < pulseWidth ? 1.0 : -1.0;
+			v += s_polyBlep(phase, dt);
+			v -= s_polyBlep(std::fmod(phase + 1.0 - pulseWidth, 1.0), dt);
+			return v - (2.0 * pulseWidth - 1.0); // a narrow pulse would otherwise carry an offset
+		}
+		case SW_NOISE: break;
 	}
 	return 0.0;
 }
@@ -45,12 +41,12 @@ static double s_wave(SoundWave wave, double phase, double dt, double pulseWidth)
 namespace {
 struct Svf {
 	double a1 = 0, a2 = 0, a3 = 0, k = 1.414, ic1 = 0, ic2 = 0;
-	void setup(double cutoff, double q) {
-		const double g = std::tan(3.141592653589793 * cutoff / SoundBuffer::kRate);
-		k  = 1.0 / q;
-		a1 = 1.0 / (1.0 + g * (g + k));
-		a2 = g * a1;
-		a3 = g * a2;
+	void   setup(double cutoff, double q) {
+		  const double g = std::tan(3.141592653589793 * cutoff / SoundBuffer::kRate);
+		  k = 1.0 / q;
+		  a1 = 1.0 / (1.0 + g * (g + k));
+		  a2 = g * a1;
+		  a3 = g * a2;
 	}
 	double run(double v0, SoundFilter mode) {
 		const double v3 = v0 - ic2;
@@ -59,31 +55,31 @@ struct Svf {
 		ic1 = 2.0 * v1 - ic1;
 		ic2 = 2.0 * v2 - ic2;
 		switch (mode) {
-		case SF_LOWPASS:  return v2;
-		case SF_BANDPASS: return v1;
-		case SF_HIGHPASS: return v0 - k * v1 - v2;
-		case SF_NONE:     break;
+			case SF_LOWPASS: return v2;
+			case SF_BANDPASS: return v1;
+			case SF_HIGHPASS: return v0 - k * v1 - v2;
+			case SF_NONE: break;
 		}
 		return v0;
 	}
 };
-}  // namespace
+} // namespace
 
-SoundInstrument::SoundInstrument(SoundWave wave, const SoundEnvelope& envelope)
-	: m_eWave(wave), m_envelope(envelope) {}
+SoundInstrument::SoundInstrument(SoundWave wave, const SoundEnvelope& envelope) : m_eWave(wave), m_envelope(envelope) {
+}
 
 std::vector<float> SoundInstrument::render(float freq, int gateFrames, float velocity, uint32_t seed) const {
-	const int    length = m_envelope.getLength(gateFrames);
-	const double rate   = SoundBuffer::kRate;
-	const double nyquistGuard = 0.45 * rate;
+	const int          length = m_envelope.getLength(gateFrames);
+	const double       rate = SoundBuffer::kRate;
+	const double       nyquistGuard = 0.45 * rate;
 	std::vector<float> out(static_cast<size_t>(length));
 
 	uint32_t noise = seed * 2654435761u + 0x9e3779b9u;
 	if (noise == 0) {
 		noise = 1;
 	}
-	double phase = 0.0, phase2 = 0.0, modPhase = 0.0;
-	Svf    filter;
+	double     phase = 0.0, phase2 = 0.0, modPhase = 0.0;
+	Svf        filter;
 	const bool sweeping = m_fCutoffEnv != 0.0f;
 	if (m_eFilter != SF_NONE) {
 		filter.setup(std::fmin(m_fCutoff, nyquistGuard), m_fResonance);
@@ -95,7 +91,7 @@ std::vector<float> SoundInstrument::render(float freq, int gateFrames, float vel
 
 	for (int i = 0; i < length; ++i) {
 		const double t = i / rate;
-		double semis = 0.0;
+		double       semis = 0.0;
 		if (m_fPitchDrop != 0.0f) {
 			semis += m_fPitchDrop * std::exp(-t / m_fPitchTime);
 		}
@@ -106,7 +102,7 @@ std::vector<float> SoundInstrument::render(float freq, int gateFrames, float vel
 			const double fadeIn = std::fmin((t - m_fVibratoDelay) / 0.15, 1.0);
 			semis += fadeIn * m_fVibratoCents / 100.0 * std::sin(s_twoPi * m_fVibratoRate * t);
 		}
-		const double f  = freq * std::pow(2.0, semis / 12.0);
+		const double f = freq * std::pow(2.0, semis / 12.0);
 		const double dt = std::fmin(f / rate, 0.49);
 
 		double source;
@@ -138,7 +134,8 @@ std::vector<float> SoundInstrument::render(float freq, int gateFrames, float vel
 			}
 			source = filter.run(source, m_eFilter);
 		}
-		out[static_cast<size_t>(i)] = static_cast<float>(source * m_envelope.getLevel(i, gateFrames) * velocity * m_fGain);
+		out[static_cast<size_t>(i)] =
+				static_cast<float>(source * m_envelope.getLevel(i, gateFrames) * velocity * m_fGain);
 	}
 	return out;
 }

@@ -4,6 +4,6 @@
 
 #include "tools/kerbgen/SoundInstrument.h"
 
-SoundInstrument         bellPatch(float ratio, float index, float decay);   // FM bell or pluck
-SoundInstrument         leadPatch();                                         // soft square lead
-SoundInstrument         padPatch(float attack, float release);               // detuned saw chords
+SoundInstrument bellPatch(float ratio, float index, float decay); // FM bell or pluck
+SoundInstrument leadPatch();                                      // soft square lead
+SoundInstrument padPatch(float attack, float release);            // detuned saw chords

@@ -11,22 +11,23 @@ struct Note {
 };
 struct Event {
 	std::vector<Note> notes;
-	int               slot;    // first slot of the event
-	int               slots;   // slots it is held
+	int               slot;  // first slot of the event
+	int               slots; // slots it is held
 };
-}  // namespace
+} // namespace
 
 static const float s_defaultVelocity = 0.8f;
 
-SoundSequencer::SoundSequencer(int stepFrames) : m_iStepFrames(stepFrames) {}
+SoundSequencer::SoundSequencer(int stepFrames) : m_iStepFrames(stepFrames) {
+}
 
 bool SoundSequencer::parseNote(const std::string& name, float& freq) {
-	static const int s_semitone[7] = {9, 11, 0, 2, 4, 5, 7};   // A B C D E F G
+	static const int s_semitone[7] = { 9, 11, 0, 2, 4, 5, 7 }; // A B C D E F G
 	if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') {
 		return false;
 	}
 	int    semitone = s_semitone[name[0] - 'A'];
-	size_t i        = 1;
+	size_t i = 1;
 	if (name[i] == '#') {
 		++semitone;
 		++i;
@@ -45,10 +46,10 @@ bool SoundSequencer::parseNote(const std::string& name, float& freq) {
 static bool s_parseToken(const std::string& token, float hitFreq, std::vector<Note>& notes) {
 	notes.clear();
 	if (token == "x" || token == "X" || token == "o") {
-		notes.push_back({hitFreq, token == "X" ? 1.0f : (token == "o" ? 0.4f : 0.7f)});
+		notes.push_back({ hitFreq, token == "X" ? 1.0f : (token == "o" ? 0.4f : 0.7f) });
 		return true;
 	}
-	std::string body     = token;
+	std::string body = token;
 	float       velocity = s_defaultVelocity;
 	if (body.back() == '!') {
 		velocity = 1.0f;
@@ -64,14 +65,14 @@ static bool s_parseToken(const std::string& token, float hitFreq, std::vector<No
 		if (!SoundSequencer::parseNote(name, freq)) {
 			return false;
 		}
-		notes.push_back({freq, velocity});
+		notes.push_back({ freq, velocity });
 	}
 	// getline drops an empty last part, so "C4+" would pass as "C4".
 	return !notes.empty() && body.back() != '+';
 }
 
 bool SoundSequencer::play(SoundBuffer& out, const SoundInstrument& instrument, const std::string& pattern,
-                          int slotSteps, float gain, float pan, int startStep) const {
+						  int slotSteps, float gain, float pan, int startStep) const {
 	// Parse everything first, so that a pattern with a typo adds nothing.
 	std::vector<Event> events;
 	std::stringstream  tokens(pattern);
@@ -90,7 +91,7 @@ bool SoundSequencer::play(SoundBuffer& out, const SoundInstrument& instrument, c
 			if (!s_parseToken(token, instrument.m_fFreq, e.notes)) {
 				return false;
 			}
-			e.slot  = slot;
+			e.slot = slot;
 			e.slots = 1;
 			events.push_back(e);
 		}
@@ -99,14 +100,14 @@ bool SoundSequencer::play(SoundBuffer& out, const SoundInstrument& instrument, c
 
 	const int slotFrames = slotSteps * m_iStepFrames;
 	for (size_t n = 0; n < events.size(); ++n) {
-		const Event& e     = events[n];
+		const Event& e = events[n];
 		const int    start = startStep * m_iStepFrames + e.slot * slotFrames;
-		const int    gate  = static_cast<int>(e.slots * slotFrames * instrument.m_fGate);
+		const int    gate = static_cast<int>(e.slots * slotFrames * instrument.m_fGate);
 		for (size_t k = 0; k < e.notes.size(); ++k) {
 			// The same hit sounds the same wherever it falls, as a drum machine's
 			// would: its noise is seeded by what is played, not by when.
 			const uint32_t seed = static_cast<uint32_t>(e.notes[k].freq * 16.0f) * 31u +
-			                      static_cast<uint32_t>(e.notes[k].velocity * 100.0f);
+					static_cast<uint32_t>(e.notes[k].velocity * 100.0f);
 			out.addMono(start, instrument.render(e.notes[k].freq, gate, e.notes[k].velocity, seed), gain, pan);
 		}
 	}

@@ -16,17 +16,17 @@
 // A note may end in "!" (accent) or "~" (soft).
 class SoundSequencer {
 public:
-	explicit            SoundSequencer(int stepFrames);
+	explicit SoundSequencer(int stepFrames);
 
-	int                 getStepFrames() const { return m_iStepFrames; }
+	int getStepFrames() const { return m_iStepFrames; }
 
-	                    // Each token lasts slotSteps steps; the pattern begins at startStep.
-	                    // False, with nothing played, when a token is not understood.
-	bool                play(SoundBuffer& out, const SoundInstrument& instrument, const std::string& pattern,
-	                         int slotSteps, float gain, float pan, int startStep) const;
+	// Each token lasts slotSteps steps; the pattern begins at startStep.
+	// False, with nothing played, when a token is not understood.
+	bool play(SoundBuffer& out, const SoundInstrument& instrument, const std::string& pattern, int slotSteps,
+			  float gain, float pan, int startStep) const;
 
-	static bool         parseNote(const std::string& name, float& freq);
+	static bool parseNote(const std::string& name, float& freq);
 
 private:
-	int                 m_iStepFrames;
+	int m_iStepFrames;
 };

@@ -4,7 +4,7 @@
 
 #include "tools/kerbgen/SoundBuffer.h"
 
-static const int        kThemeLoopStart = 66016;   // frames of intro; the loop restarts here
+static const int kThemeLoopStart = 66016; // frames of intro; the loop restarts here
 
-                        // False when one of its patterns does not parse.
-bool                    composeTheme(SoundBuffer& out);
+// False when one of its patterns does not parse.
+bool composeTheme(SoundBuffer& out);

@@ -9,28 +9,22 @@
 namespace {
 struct SoundFile {
 	const char* name;
-	bool        (*compose)(SoundBuffer& out);
-	float       quality;   // Ogg Vorbis quality; ignored for a WAV
+	bool (*compose)(SoundBuffer& out);
+	float quality; // Ogg Vorbis quality; ignored for a WAV
 };
-}  // namespace
+} // namespace
 
 static const SoundFile s_sounds[] = {
-	{"theme.ogg",       composeTheme,       0.4f},
-	{"splash.ogg",      composeSplash,      0.4f},
-	{"klaxon.ogg",      composeKlaxon,      0.4f},
-	{"levelup.ogg",     composeLevelUp,     0.4f},
-	{"gameover.ogg",    composeGameOver,    0.4f},
-	{"onemoretogo.ogg", composeOneMoreToGo, 0.4f},
-	{"blocked.ogg",     composeBlocked,     0.4f},
-	{"bjbburst.ogg",    composeBeanBurst,   0.4f},
-	{"candycane.ogg",   composeCandyCane,   0.4f},
-	{"click.wav",       composeClick,       0.0f},
-	{"guiclick.wav",    composeGuiClick,    0.0f},
-	{"burst.wav",       composeBurst,       0.0f},
+	{ "theme.ogg", composeTheme, 0.4f },         { "splash.ogg", composeSplash, 0.4f },
+	{ "klaxon.ogg", composeKlaxon, 0.4f },       { "levelup.ogg", composeLevelUp, 0.4f },
+	{ "gameover.ogg", composeGameOver, 0.4f },   { "onemoretogo.ogg", composeOneMoreToGo, 0.4f },
+	{ "blocked.ogg", composeBlocked, 0.4f },     { "bjbburst.ogg", composeBeanBurst, 0.4f },
+	{ "candycane.ogg", composeCandyCane, 0.4f }, { "click.wav", composeClick, 0.0f },
+	{ "guiclick.wav", composeGuiClick, 0.0f },   { "burst.wav", composeBurst, 0.0f },
 };
 
 void genSounds(std::vector<GenFile>& out) {
-	int serial = 0x54580000;   // any fixed value; one per stream keeps them apart
+	int serial = 0x54580000; // any fixed value; one per stream keeps them apart
 	for (const SoundFile& s : s_sounds) {
 		SoundBuffer sound(1, 0);
 		if (!s.compose(sound)) {

@@ -16,8 +16,7 @@
 // config.txt: two key=value lines, each ending in CR LF. The game skips the
 // first and takes the partner page from the second.
 static GenFile s_configFile() {
-	std::string text = std::string("companyURL=") + TX_COMPANY_URL + "\r\n"
-	                 + "partnerURL=" + TX_PARTNER_URL + "\r\n";
+	std::string text = std::string("companyURL=") + TX_COMPANY_URL + "\r\n" + "partnerURL=" + TX_PARTNER_URL + "\r\n";
 	return { "config.txt", std::vector<uint8_t>(text.begin(), text.end()) };
 }
 

@@ -25,8 +25,8 @@
 
 struct Picture {
 	std::string      name;
-	cairo_surface_t* surface = nullptr;   // straight from the file, for the sheet
-	cairo_surface_t* screen  = nullptr;   // as the display holds it: 16-bit colour, magenta keyed out
+	cairo_surface_t* surface = nullptr; // straight from the file, for the sheet
+	cairo_surface_t* screen = nullptr;  // as the display holds it: 16-bit colour, magenta keyed out
 };
 
 static bool s_endsWith(const std::string& s, const char* ext) {
@@ -39,14 +39,15 @@ static bool s_endsWith(const std::string& s, const char* ext) {
 // transparent whatever its alpha.
 static uint32_t s_toScreen(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool& keyed) {
 	static const int dither[4] = { 0, 2, 3, 1 };
-	int d = dither[(y & 1) * 2 + (x & 1)];
+	int              d = dither[(y & 1) * 2 + (x & 1)];
 	keyed = r == 255 && g == 0 && b == 255;
 	auto cut = [&](int v, int bits) {
 		int w = std::min((v >> (6 - bits)) + d, (1 << (bits + 2)) - 1) >> 2;
 		return bits == 5 ? (w << 3) | (w >> 2) : (w << 2) | (w >> 4);
 	};
 	uint32_t al = keyed ? 0 : a;
-	uint32_t rr = uint32_t(cut(r, 5)) * al / 255, gg = uint32_t(cut(g, 6)) * al / 255, bb = uint32_t(cut(b, 5)) * al / 255;
+	uint32_t rr = uint32_t(cut(r, 5)) * al / 255, gg = uint32_t(cut(g, 6)) * al / 255,
+			 bb = uint32_t(cut(b, 5)) * al / 255;
 	return (al << 24) | (rr << 16) | (gg << 8) | bb;
 }
 
@@ -56,8 +57,8 @@ static void s_fromImage(const HImage* image, Picture& p) {
 	p.screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
 	uint8_t* a = cairo_image_surface_get_data(p.surface);
 	uint8_t* b = cairo_image_surface_get_data(p.screen);
-	int stride = cairo_image_surface_get_stride(p.surface);
-	int keyedCount = 0;
+	int      stride = cairo_image_surface_get_stride(p.surface);
+	int      keyedCount = 0;
 	for (int y = 0; y < h; ++y) {
 		uint32_t* ra = reinterpret_cast<uint32_t*>(a + y * stride);
 		uint32_t* rb = reinterpret_cast<uint32_t*>(b + y * stride);
@@ -85,10 +86,10 @@ static bool s_readArchive(const char* path, std::vector<Picture>& pics) {
 		return false;
 	}
 	std::vector<std::string> names;
-	HZipArchive* za = fs.getArchive();
+	HZipArchive*             za = fs.getArchive();
 	for (int rc = zipGoToFirstEntry(za); rc == ZR_OK; rc = zipGoToNextEntry(za)) {
 		zipEntryInfo info;
-		char name[256];
+		char         name[256];
 		if (zipGetEntryInfo(za, &info, name, sizeof name, nullptr, 0, nullptr, 0) == ZR_OK) {
 			names.push_back(name);
 		}
@@ -98,8 +99,8 @@ static bool s_readArchive(const char* path, std::vector<Picture>& pics) {
 			continue;
 		}
 		HImageLoaderProxy loader;
-		if (!loader.load(&fs, name.c_str()) || !loader.getImage()
-		    || loader.getImage()->getFormat() != IMAGE_FORMAT_32BIT) {
+		if (!loader.load(&fs, name.c_str()) || !loader.getImage() ||
+			loader.getImage()->getFormat() != IMAGE_FORMAT_32BIT) {
 			fprintf(stderr, "kerbsheet: the game cannot load '%s'\n", name.c_str());
 			loader.unload();
 			continue;
@@ -130,8 +131,8 @@ static bool s_writePng(cairo_surface_t* surface, const std::string& path) {
 }
 
 static bool s_sheet(const std::vector<Picture>& pics, const char* out) {
-	const int W = 1800, pad = 8, label = 14;
-	int x = pad, y = pad, rowH = 0;
+	const int                        W = 1800, pad = 8, label = 14;
+	int                              x = pad, y = pad, rowH = 0;
 	std::vector<std::pair<int, int>> at;
 	for (const Picture& p : pics) {
 		int z = s_zoom(p.surface);
@@ -146,16 +147,17 @@ static bool s_sheet(const std::vector<Picture>& pics, const char* out) {
 		x += cw + pad;
 		rowH = std::max(rowH, h);
 	}
-	int H = y + rowH + label + pad;
+	int              H = y + rowH + label + pad;
 	cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
-	cairo_t* cr = cairo_create(sheet);
+	cairo_t*         cr = cairo_create(sheet);
 	cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
 	cairo_paint(cr);
 	cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 	cairo_set_font_size(cr, 9);
 	for (size_t i = 0; i < pics.size(); ++i) {
 		int z = s_zoom(pics[i].surface);
-		int w = cairo_image_surface_get_width(pics[i].surface) * z, h = cairo_image_surface_get_height(pics[i].surface) * z;
+		int w = cairo_image_surface_get_width(pics[i].surface) * z,
+			h = cairo_image_surface_get_height(pics[i].surface) * z;
 		int px = at[i].first, py = at[i].second;
 		for (int cy = 0; cy < h; cy += 6) {
 			for (int cx = 0; cx < w; cx += 6) {
@@ -228,8 +230,10 @@ public:
 	// A number with the digit pictures: x is the right-most character's
 	// left edge, a comma after every third digit from the right.
 	void number(const std::string& text, int x, int y) {
-		static const char* digits[10] = { "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine" };
-		int pos = x, count = 0, i = int(text.size()) - 1;
+		static const char* digits[10] = {
+			"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"
+		};
+		int  pos = x, count = 0, i = int(text.size()) - 1;
 		bool commaPending = false;
 		while (i >= 0) {
 			int step;
@@ -296,9 +300,9 @@ static const int CELL_X = 107, CELL_Y = 101, CELL = 42;
 // The side panel as the controls draw it; lit names one control as hovered.
 struct Panel {
 	bool        tutorialDone = true;
-	bool        paused       = false;
-	bool        infoScreen   = false;   // states 8 to 14: click to start shows
-	bool        startScreen  = false;   // state 8: no restart
+	bool        paused = false;
+	bool        infoScreen = false;  // states 8 to 14: click to start shows
+	bool        startScreen = false; // state 8: no restart
 	std::string lit;
 };
 
@@ -336,8 +340,9 @@ static void s_timer(Screen& s, double fraction, int bite) {
 }
 
 static const char* s_kindFile(int type) {
-	static const char* files[] = { nullptr, "orange", "yellow", "purple", "red", "green", "blue", "bear", "cherries",
-	                               "chocolate", "grapefruit", "lifesaver", "peppermint", "worm", "blocker", "wild" };
+	static const char* files[] = { nullptr,      "orange", "yellow",   "purple",    "red",        "green",
+								   "blue",       "bear",   "cherries", "chocolate", "grapefruit", "lifesaver",
+								   "peppermint", "worm",   "blocker",  "wild" };
 	return type > 0 && type < 16 ? files[type] : nullptr;
 }
 
@@ -353,7 +358,7 @@ static void s_board(Screen& s, const int cells[6][6]) {
 
 static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) {
 	mkdir(dir.c_str(), 0755);
-	bool ok = true;
+	bool                                    ok = true;
 	std::map<std::string, cairo_surface_t*> by;
 	for (const Picture& p : pics) {
 		by[p.name] = p.screen;
@@ -361,13 +366,13 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 	auto out = [&](const char* name) { return dir + "/" + name + ".png"; };
 
 	static const int playing[6][6] = { { 4, 6, 5, 2, 1, 3 }, { 3, 15, 4, 4, 14, 4 }, { 1, 2, 6, 3, 5, 1 },
-	                                   { 6, 3, 0, 1, 2, 5 }, { 5, 14, 1, 2, 6, 4 }, { 2, 1, 3, 6, 4, 2 } };
-	static const int mixed[6][6] = { { 7, 8, 9, 10, 11, 12 }, { 13, 14, 15, 1, 2, 3 }, { 4, 5, 6, 7, 8, 9 },
-	                                 { 10, 11, 0, 13, 14, 15 }, { 1, 2, 3, 4, 5, 6 }, { 12, 13, 7, 8, 9, 10 } };
+									   { 6, 3, 0, 1, 2, 5 }, { 5, 14, 1, 2, 6, 4 },  { 2, 1, 3, 6, 4, 2 } };
+	static const int mixed[6][6] = { { 7, 8, 9, 10, 11, 12 },   { 13, 14, 15, 1, 2, 3 }, { 4, 5, 6, 7, 8, 9 },
+									 { 10, 11, 0, 13, 14, 15 }, { 1, 2, 3, 4, 5, 6 },    { 12, 13, 7, 8, 9, 10 } };
 	static const int tutorial[6][6] = { { 0, 1, 1, 1, 1, 1 }, { 2, 3, 3, 1, 1, 3 }, { 1, 2, 3, 3, 1, 2 },
-	                                    { 3, 2, 1, 1, 3, 1 }, { 1, 2, 3, 1, 2, 3 }, { 1, 2, 1, 3, 2, 3 } };
+										{ 3, 2, 1, 1, 3, 1 }, { 1, 2, 3, 1, 2, 3 }, { 1, 2, 1, 3, 2, 3 } };
 
-	{   // a level in play: a burst going off, a score rising, the bar draining
+	{ // a level in play: a burst going off, a score rising, the bar draining
 		Screen s(by);
 		s.at("background.jpg", 0, 0);
 		s.at("arena.jpg", 23, 17);
@@ -382,7 +387,7 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s.at("cursor.tga", 330, 250);
 		ok = s.save(out("play")) && ok;
 	}
-	{   // every kind of tile side by side, to compare their outlines
+	{ // every kind of tile side by side, to compare their outlines
 		Screen s(by);
 		s.at("background.jpg", 0, 0);
 		s.at("arena.jpg", 23, 17);
@@ -394,7 +399,7 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s_panel(s, p);
 		ok = s.save(out("kinds")) && ok;
 	}
-	{   // the first tutorial step: caption, hand over cell (1, 0)
+	{ // the first tutorial step: caption, hand over cell (1, 0)
 		Screen s(by);
 		s.at("background.jpg", 0, 0);
 		s.at("arena.jpg", 23, 17);
@@ -408,7 +413,7 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s_panel(s, p);
 		ok = s.save(out("tutorial")) && ok;
 	}
-	{   // the start screen with the pointer on its button
+	{ // the start screen with the pointer on its button
 		Screen s(by);
 		s.at("background.jpg", 0, 0);
 		s.at("info_start.jpg", 23, 17);
@@ -419,8 +424,8 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s_panel(s, p);
 		ok = s.save(out("start")) && ok;
 	}
-	static const char* infos[] = { "info_hint", "info_blackjellybean", "info_wildcard", "info_red", "info_green",
-	                               "info_blue" };
+	static const char* infos[] = { "info_hint", "info_blackjellybean", "info_wildcard",
+								   "info_red",  "info_green",          "info_blue" };
 	for (const char* info : infos) {
 		Screen s(by);
 		s.at("background.jpg", 0, 0);
@@ -431,13 +436,13 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s_panel(s, p);
 		ok = s.save(out(info)) && ok;
 	}
-	{   // the loading screen, two thirds done
+	{ // the loading screen, two thirds done
 		Screen s(by);
 		s.at("loading.jpg", 0, 0);
 		s.left("progress.tga", 63, 350, s.width("progress.tga") * 2 / 3);
 		ok = s.save(out("loading")) && ok;
 	}
-	{   // the level banner with its number after it
+	{ // the level banner with its number after it
 		Screen s(by);
 		s.at("background.jpg", 0, 0);
 		s.at("arena.jpg", 23, 17);
@@ -448,7 +453,7 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s_panel(s, Panel{});
 		ok = s.save(out("level")) && ok;
 	}
-	{   // the time bonus counting up, the bar draining with it
+	{ // the time bonus counting up, the bar draining with it
 		Screen s(by);
 		s.at("background.jpg", 0, 0);
 		s.at("arena.jpg", 23, 17);
@@ -460,7 +465,7 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s_panel(s, Panel{});
 		ok = s.save(out("time_bonus")) && ok;
 	}
-	{   // the start-level bonus
+	{ // the start-level bonus
 		Screen s(by);
 		s.at("background.jpg", 0, 0);
 		s.at("arena.jpg", 23, 17);
@@ -471,7 +476,7 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s_panel(s, Panel{});
 		ok = s.save(out("start_bonus")) && ok;
 	}
-	{   // paused
+	{ // paused
 		Screen s(by);
 		s.at("background.jpg", 0, 0);
 		s.at("pause.jpg", 23, 17);
@@ -490,7 +495,7 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s_timer(s, 0.45, 0);
 		s_panel(s, Panel{});
 	};
-	{   // the restart question over a game
+	{ // the restart question over a game
 		Screen s(by);
 		playScreen(s);
 		int w = s.width("restart_areyousure.jpg"), h = s.height("restart_areyousure.jpg");
@@ -499,10 +504,11 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		int row = h - (okH * 3) / 2;
 		s.at("restart_areyousure.jpg", x, y);
 		s.at("restart_areyousure_OK.tga", x + (w - okW) / 4, y + row);
-		s.at("restart_areyousure_CANCEL_lit.tga", x + ((w - s.width("restart_areyousure_CANCEL.tga")) * 3) / 4, y + row);
+		s.at("restart_areyousure_CANCEL_lit.tga", x + ((w - s.width("restart_areyousure_CANCEL.tga")) * 3) / 4,
+			 y + row);
 		ok = s.save(out("restart")) && ok;
 	}
-	{   // the options dialog, centred
+	{ // the options dialog, centred
 		Screen s(by);
 		playScreen(s);
 		int x = (640 - s.width("options_dialog.jpg")) / 2, y = (480 - s.height("options_dialog.jpg")) / 2;
@@ -514,7 +520,10 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s.at("options_icon_on.tga", x + 114, y + 183);
 		s.at("options_icon_space.tga", x + 302, y + 96);
 		s.at("options_icon_startlevel.tga", x + 15, y + 265);
-		static const struct { const char* level; int x; } levels[] = {
+		static const struct {
+			const char* level;
+			int         x;
+		} levels[] = {
 			{ "1", 19 }, { "6", 46 }, { "10", 87 }, { "14", 135 }, { "18", 185 }, { "22", 231 },
 		};
 		for (const auto& l : levels) {
@@ -523,14 +532,14 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		}
 		ok = s.save(out("options")) && ok;
 	}
-	{   // game over, once its button shows
+	{ // game over, once its button shows
 		Screen s(by);
 		playScreen(s);
 		s.at("gameover.jpg", 23, 17);
 		s.at("icon_continue_lit.tga", 23 + 101, 17 + 293);
 		ok = s.save(out("gameover")) && ok;
 	}
-	{   // a new high score: the name line and the score line
+	{ // a new high score: the name line and the score line
 		Screen s(by);
 		playScreen(s);
 		s.at("entername.jpg", 23, 17);
@@ -539,7 +548,7 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s.at("icon_ok.tga", 23 + 179, 17 + 366);
 		ok = s.save(out("entername")) && ok;
 	}
-	{   // the table of the five best
+	{ // the table of the five best
 		Screen s(by);
 		playScreen(s);
 		s.at("highscores.jpg", 23, 17);
@@ -556,7 +565,7 @@ static bool s_mockups(const std::vector<Picture>& pics, const std::string& dir) 
 		s.at("highscores_clearall.tga", 23 + 60, 17 + 378);
 		ok = s.save(out("highscores")) && ok;
 	}
-	{   // the clear-all question over the table
+	{ // the clear-all question over the table
 		Screen s(by);
 		playScreen(s);
 		s.at("highscores.jpg", 23, 17);
@@ -578,7 +587,7 @@ static int s_crop(char** argv) {
 		fprintf(stderr, "kerbsheet: cannot read '%s'\n", argv[2]);
 		return 1;
 	}
-	int x = atoi(argv[3]), y = atoi(argv[4]), w = atoi(argv[5]), h = atoi(argv[6]);
+	int    x = atoi(argv[3]), y = atoi(argv[4]), w = atoi(argv[5]), h = atoi(argv[6]);
 	double z = atof(argv[7]);
 	if (w <= 0 || h <= 0 || !(z > 0) || w * z > 8192 || h * z > 8192) {
 		fprintf(stderr, "kerbsheet: bad crop size\n");
@@ -586,7 +595,7 @@ static int s_crop(char** argv) {
 		return 2;
 	}
 	cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(w * z), int(h * z));
-	cairo_t* cr = cairo_create(out);
+	cairo_t*         cr = cairo_create(out);
 	cairo_scale(cr, z, z);
 	cairo_set_source_surface(cr, in, -x, -y);
 	cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -603,8 +612,9 @@ int main(int argc, char** argv) {
 		return s_crop(argv);
 	}
 	if (argc != 3 && argc != 4) {
-		fprintf(stderr, "usage: kerbsheet <archive> <sheet.png> [<mock-up folder>]\n"
-		                "       kerbsheet --crop <in.png> <x> <y> <w> <h> <scale> <out.png>\n");
+		fprintf(stderr,
+				"usage: kerbsheet <archive> <sheet.png> [<mock-up folder>]\n"
+				"       kerbsheet --crop <in.png> <x> <y> <w> <h> <scale> <out.png>\n");
 		return 2;
 	}
 	std::vector<Picture> pics;
