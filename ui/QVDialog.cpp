@@ -106,6 +106,14 @@ void QVDialog::s_drawAll(H2DDisplayDevice* display) {
 	}
 }
 
+void QVDialog::s_drawPass(HPuzzleGame* game, H2DDisplayDevice* display) {
+	game->m_drawFrame(true);
+	s_drawAll(display);
+	game->m_drawCursorInDirtyRects();
+	game->m_presentFrame();
+	s_dialogDirtyRects.clear();
+}
+
 QVDialogItem* QVDialog::hitTest(const HEvent& event) {
 	if (event.type == ET_KEYDOWN && event.character == 13 && m_pDefaultItem && m_pDefaultItem->handleEvent(event)) {
 		return m_pDefaultItem;
@@ -223,11 +231,7 @@ intptr_t QVDialog::runModal(HPuzzleGame* game, H2DDisplayDevice* display, HEvent
 				closed = true;
 			}
 		}
-		game->m_drawFrame(true);
-		s_drawAll(display);
-		game->m_drawCursorInDirtyRects();
-		game->m_presentFrame();
-		s_dialogDirtyRects.clear();
+		s_drawPass(game, display);
 		if (closed) {
 			break;
 		}

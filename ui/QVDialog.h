@@ -64,6 +64,10 @@ public:
 	// Adds the area to the dialogs' list and, when a game exists, to its own.
 	static void s_invalidateRect(const HRect& rect);
 	static void s_drawAll(H2DDisplayDevice* display); // oldest running dialog first
+	// One pass of the modal loop's drawing: the game's dirty rectangles with
+	// the in-dialog flag, every running dialog over them, the cursor, and
+	// both dirty lists presented and emptied.
+	static void s_drawPass(HPuzzleGame* game, H2DDisplayDevice* display);
 
 	static HObjectStack   s_dialogStack;      // the running dialogs, innermost on top
 	static HDirtyRectList s_dialogDirtyRects; // what the dialogs redraw in the next pass
