@@ -21,15 +21,6 @@ std::vector<HRect> dirtyOf(HPuzzleGame& game) {
 							  game.m_dirtyRects.getRects() + game.m_dirtyRects.getCount());
 }
 
-std::string str(const std::vector<HRect>& rects) {
-	std::string s;
-	for (const HRect& r : rects) {
-		s += "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
-				std::to_string(r.y2) + ")";
-	}
-	return s;
-}
-
 std::vector<HRect> sorted(std::vector<HRect> v) {
 	std::sort(v.begin(), v.end(), [](const HRect& a, const HRect& b) {
 		return std::tie(a.y1, a.x1, a.y2, a.x2) < std::tie(b.y1, b.x1, b.y2, b.x2);
@@ -119,12 +110,12 @@ TEST_P(Invalidation, PaintsAndPresentsExactlyTheClampedRectangles) {
 	game.m_drawCursorInDirtyRects();
 	game.m_presentFrame();
 
-	EXPECT_EQ(str(sorted(c.painted)), str(sorted(game.painted)));
+	EXPECT_EQ(rectsText(sorted(c.painted)), rectsText(sorted(game.painted)));
 	std::vector<HRect> presented;
 	for (const auto& update : display->updates) {
 		presented.insert(presented.end(), update.begin(), update.end());
 	}
-	EXPECT_EQ(str(sorted(game.painted)), str(sorted(presented)));
+	EXPECT_EQ(rectsText(sorted(game.painted)), rectsText(sorted(presented)));
 	EXPECT_EQ(0, game.m_dirtyRects.getCount());
 
 	for (int y = 0; y < 480; y += 3) {
@@ -169,7 +160,7 @@ TEST(MainLoop, CursorMoveDirtiesOneUnionRectangle) {
 	game.run("+set c_soundDriver null +set qv_spriteCursor 1");
 	ASSERT_GE(frames.size(), 2u);
 	const int s = FrameworkTestGame::CURSOR_SIZE;
-	EXPECT_EQ(str({ HRect(100, 100, 103 + s, 104 + s) }), str(frames.back()));
+	EXPECT_EQ(rectsText({ HRect(100, 100, 103 + s, 104 + s) }), rectsText(frames.back()));
 }
 
 TEST(MainLoop, SoftwareCursorIsDrawnOnlyWhereTheFrameIsRepainted) {
@@ -236,7 +227,7 @@ TEST_P(SystemEvents, SetTheFlagsAndDirtyAsTheyShould) {
 	game.m_bActive = !c.active;
 	HEvent e = c.event;
 	EXPECT_FALSE(game.m_handleSystemEvent(&e));
-	EXPECT_EQ(c.wholeScreenDirty ? str({ HRect(0, 0, 640, 480) }) : std::string(), str(dirtyOf(game)));
+	EXPECT_EQ(c.wholeScreenDirty ? rectsText({ HRect(0, 0, 640, 480) }) : std::string(), rectsText(dirtyOf(game)));
 	if (c.event.type == ET_ACTIVATE) {
 		EXPECT_EQ(c.active, game.m_bActive);
 	}

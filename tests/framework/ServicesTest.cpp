@@ -15,11 +15,6 @@
 
 namespace {
 
-std::string str(const HRect& r) {
-	return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
-			std::to_string(r.y2) + ")";
-}
-
 std::string asString(const audiofixture::Bytes& b) {
 	return std::string(b.begin(), b.end());
 }
@@ -378,7 +373,7 @@ TEST(Services, LoadingBarDrawsOnlyTheNewlyUncoveredStrip) {
 		std::string got;
 		for (const auto& update : display->updates) {
 			for (const HRect& r : update) {
-				got += str(r);
+				got += rectText(r);
 			}
 		}
 		EXPECT_EQ(expect[i], got) << "fraction " << fractions[i];

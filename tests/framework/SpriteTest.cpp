@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string str(const HRect& r) {
-	return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
-			std::to_string(r.y2) + ")";
-}
-
 class Sprites : public ::testing::Test {
 protected:
 	void SetUp() override {
@@ -53,7 +48,7 @@ TEST_F(Sprites, NeverLoadedDrawsNothingAndMeasuresZero) {
 	EXPECT_EQ(0, s.getHeight());
 	HRect r(1, 2, 3, 4);
 	s.getRect(r);
-	EXPECT_EQ("(0,0,0,0)", str(r));
+	EXPECT_EQ("(0,0,0,0)", rectText(r));
 	s.drawAt(0, 0);
 	s.draw(HRect(0, 0, 5, 5), HRect(0, 0, 5, 5));
 	s.drawBlended(HRect(0, 0, 5, 5), HRect(0, 0, 5, 5), 2, 1, 0, 255, 3, 1, 0, 255, 0);
@@ -130,11 +125,11 @@ TEST_F(Sprites, DrawAtCopiesTheWholePictureClippedToTheScreen) {
 	display->getDirtyRectList().clear();
 	s.drawAt(10, 20);
 	ASSERT_EQ(1, display->getDirtyRectList().getCount());
-	EXPECT_EQ("(10,20,40,60)", str(*display->getDirtyRectList().getRect(0)));
+	EXPECT_EQ("(10,20,40,60)", rectText(*display->getDirtyRectList().getRect(0)));
 	display->getDirtyRectList().clear();
 	s.drawAt(620, 470);
 	ASSERT_EQ(1, display->getDirtyRectList().getCount());
-	EXPECT_EQ("(620,470,640,480)", str(*display->getDirtyRectList().getRect(0)));
+	EXPECT_EQ("(620,470,640,480)", rectText(*display->getDirtyRectList().getRect(0)));
 	s.unload();
 }
 

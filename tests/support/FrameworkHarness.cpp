@@ -324,6 +324,19 @@ std::vector<std::string>& LinkRecorder::urls() {
 	return s_urls;
 }
 
+std::string rectText(const HRect& r) {
+	return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
+		   std::to_string(r.y2) + ")";
+}
+
+std::string rectsText(const std::vector<HRect>& rects) {
+	std::string s;
+	for (const HRect& r : rects) {
+		s += rectText(r);
+	}
+	return s;
+}
+
 // The environment.
 
 std::string tgaBytes(int width, int height, uint8_t b, uint8_t g, uint8_t r, uint8_t a) {

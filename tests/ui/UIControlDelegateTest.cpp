@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string str(const HRect& r) {
-	return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
-		   std::to_string(r.y2) + ")";
-}
-
 class SpriteDelegate : public ::testing::Test {
 protected:
 	void SetUp() override {
@@ -93,16 +88,16 @@ TEST_F(SpriteDelegate, SizeComesFromTheLastSpriteSetAndNewSpritesResizeTheContro
 	game->m_dirtyRects.clear();
 
 	delegate->setSprites(&sprites[0], &sprites[1], &sprites[2], &sprites[3]);
-	EXPECT_EQ("(100,50,132,72)", str(*control->getRect()));   // the pressed picture is last
+	EXPECT_EQ("(100,50,132,72)", rectText(*control->getRect()));   // the pressed picture is last
 	ASSERT_EQ(1, game->m_dirtyRects.getCount());
-	EXPECT_EQ("(100,50,132,72)", str(*game->m_dirtyRects.getRect(0)));
+	EXPECT_EQ("(100,50,132,72)", rectText(*game->m_dirtyRects.getRect(0)));
 
 	game->m_dirtyRects.clear();
 	delegate->setSprites(&sprites[0], &sprites[1], &sprites[2], &sprites[3]);
 	EXPECT_EQ(0, game->m_dirtyRects.getCount());
 
 	delegate->setSprites(&sprites[0], nullptr, nullptr, nullptr);
-	EXPECT_EQ("(100,50,130,70)", str(*control->getRect()));
+	EXPECT_EQ("(100,50,130,70)", rectText(*control->getRect()));
 }
 
 TEST_F(SpriteDelegate, DrawsClippedToTheRectangleAndNothingWhenDisabledWithoutAPicture) {
@@ -116,7 +111,7 @@ TEST_F(SpriteDelegate, DrawsClippedToTheRectangleAndNothingWhenDisabledWithoutAP
 	display->getDirtyRectList().clear();
 	game->m_uiManager.draw(HRect(110, 55, 200, 200));
 	ASSERT_EQ(1, display->getDirtyRectList().getCount());
-	EXPECT_EQ("(110,55,130,70)", str(*display->getDirtyRectList().getRect(0)));
+	EXPECT_EQ("(110,55,130,70)", rectText(*display->getDirtyRectList().getRect(0)));
 
 	display->getDirtyRectList().clear();
 	game->m_uiManager.draw(HRect(0, 0, 50, 50));
@@ -144,5 +139,5 @@ TEST_F(SpriteDelegate, HoverInTheMainLoopRepaintsOnlyTheControl) {
 	game->m_presentFrame();
 	ASSERT_EQ(1u, game->display()->updates.size());
 	ASSERT_EQ(1u, game->display()->updates[0].size());
-	EXPECT_EQ("(300,200,330,220)", str(game->display()->updates[0][0]));
+	EXPECT_EQ("(300,200,330,220)", rectText(game->display()->updates[0][0]));
 }

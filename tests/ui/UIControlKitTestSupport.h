@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input/KeyCodes.h"
+#include "tests/support/FrameworkHarness.h"
 #include "ui/UIControl.h"
 #include "ui/UIControlDelegate.h"
 
@@ -56,24 +57,9 @@ private:
 	bool	m_bFocusable;
 };
 
-inline HEvent kitEvent(int type, int x, int y, int key = 0, uint8_t character = 0) {
-	HEvent e;
-	e.type = type;
-	e.x = x;
-	e.y = y;
+// The left button goes through the harness's mouseButton; this is any other.
+inline HEvent otherButton(bool down, int key, int x, int y) {
+	HEvent e = mouseButton(down, x, y);
 	e.key = key;
-	e.character = character;
 	return e;
-}
-
-inline HEvent kitDown(int x, int y) {
-	return kitEvent(ET_KEYDOWN, x, y, KC_LBUTTON);
-}
-
-inline HEvent kitUp(int x, int y) {
-	return kitEvent(ET_KEYUP, x, y, KC_LBUTTON);
-}
-
-inline HEvent kitMove(int x, int y) {
-	return kitEvent(ET_MOUSEMOVE, x, y);
 }

@@ -57,36 +57,36 @@ INSTANTIATE_TEST_SUITE_P(
 	ControlKit, ControlSequence,
 	::testing::Values(
 		SequenceCase{"downInOutInUpIn",
-					 {{kitDown(kIn, kIn), true, true, false},
-					  {kitMove(kOut, kOut), true, false, false},
-					  {kitMove(kIn + 1, kIn + 1), true, true, true},
-					  {kitMove(kIn + 2, kIn + 2), true, true, true},
-					  {kitUp(kIn + 2, kIn + 2), true, false, true}},
+					 {{mouseButton(true, kIn, kIn), true, true, false},
+					  {mouseMove(kOut, kOut), true, false, false},
+					  {mouseMove(kIn + 1, kIn + 1), true, true, true},
+					  {mouseMove(kIn + 2, kIn + 2), true, true, true},
+					  {mouseButton(false, kIn + 2, kIn + 2), true, false, true}},
 					 1,
 					 3,
 					 1},
 		SequenceCase{"downInUpOut",
-					 {{kitDown(kIn, kIn), true, true, false}, {kitUp(kOut, kOut), false, false, false}},
+					 {{mouseButton(true, kIn, kIn), true, true, false}, {mouseButton(false, kOut, kOut), false, false, false}},
 					 0,
 					 0,
 					 1},
-		SequenceCase{"downOut", {{kitDown(kOut, kOut), false, false, false}, {kitUp(kIn, kIn), false, false, false}},
+		SequenceCase{"downOut", {{mouseButton(true, kOut, kOut), false, false, false}, {mouseButton(false, kIn, kIn), false, false, false}},
 					 0,
 					 0,
 					 0},
 		SequenceCase{"hoverInAndOut",
-					 {{kitMove(kIn, kIn), false, false, true},
-					  {kitMove(30, 30), false, false, true},
-					  {kitMove(31, 30), false, false, false}},
+					 {{mouseMove(kIn, kIn), false, false, true},
+					  {mouseMove(30, 30), false, false, true},
+					  {mouseMove(31, 30), false, false, false}},
 					 0,
 					 0,
 					 0},
 		SequenceCase{"rightButtonIgnored",
-					 {{kitEvent(ET_KEYDOWN, kIn, kIn, KC_RBUTTON), false, false, false}},
+					 {{otherButton(true, KC_RBUTTON, kIn, kIn), false, false, false}},
 					 0,
 					 0,
 					 0},
-		SequenceCase{"keyWithoutFocus", {{kitEvent(ET_KEYDOWN, 0, 0, KC_A, 'a'), false, false, false}}, 0, 0, 0}),
+		SequenceCase{"keyWithoutFocus", {{keyDown(KC_A, 'a'), false, false, false}}, 0, 0, 0}),
 	[](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
 TEST(ControlKit, OverlappingControlsAreBothHighlighted) {
@@ -96,11 +96,11 @@ TEST(ControlKit, OverlappingControlsAreBothHighlighted) {
 	CountingControl* b = new CountingControl(counters, 40, 40, 50, 50);
 	manager.addControl(a);
 	manager.addControl(b);
-	EXPECT_FALSE(manager.dispatchEvent(kitMove(45, 45)));
+	EXPECT_FALSE(manager.dispatchEvent(mouseMove(45, 45)));
 	EXPECT_TRUE(a->isHighlighted());
 	EXPECT_TRUE(b->isHighlighted());
 	// A press goes to the newest control only.
-	EXPECT_TRUE(manager.dispatchEvent(kitDown(45, 45)));
+	EXPECT_TRUE(manager.dispatchEvent(mouseButton(true, 45, 45)));
 	EXPECT_TRUE(b->isPressed());
 	EXPECT_FALSE(a->isPressed());
 	manager.destroyAllControls();
@@ -114,10 +114,10 @@ TEST(ControlKit, ASizeZeroControlAnswersOnlyAtItsCorner) {
 	const HRect* r = dot->getRect();
 	EXPECT_EQ(7, r->x1);
 	EXPECT_EQ(7, r->x2);
-	EXPECT_FALSE(manager.dispatchEvent(kitDown(8, 9)));
-	EXPECT_FALSE(manager.dispatchEvent(kitDown(7, 10)));
-	EXPECT_TRUE(manager.dispatchEvent(kitDown(7, 9)));
-	EXPECT_TRUE(manager.dispatchEvent(kitUp(7, 9)));
+	EXPECT_FALSE(manager.dispatchEvent(mouseButton(true, 8, 9)));
+	EXPECT_FALSE(manager.dispatchEvent(mouseButton(true, 7, 10)));
+	EXPECT_TRUE(manager.dispatchEvent(mouseButton(true, 7, 9)));
+	EXPECT_TRUE(manager.dispatchEvent(mouseButton(false, 7, 9)));
 	EXPECT_EQ(1, dot->clicks);
 	manager.destroyAllControls();
 }
@@ -125,11 +125,11 @@ TEST(ControlKit, ASizeZeroControlAnswersOnlyAtItsCorner) {
 TEST(ControlKit, APressWithoutAManagerDoesNothing) {
 	KitCounters counters;
 	CountingControl control(counters, 0, 0, 10, 10);
-	EXPECT_FALSE(control.handleEvent(kitDown(5, 5)));
+	EXPECT_FALSE(control.handleEvent(mouseButton(true, 5, 5)));
 	EXPECT_FALSE(control.isPressed());
 	EXPECT_EQ(0, control.presses);
-	EXPECT_FALSE(control.handleEvent(kitUp(5, 5)));
-	EXPECT_FALSE(control.handleEvent(kitMove(5, 5)));
+	EXPECT_FALSE(control.handleEvent(mouseButton(false, 5, 5)));
+	EXPECT_FALSE(control.handleEvent(mouseMove(5, 5)));
 	EXPECT_TRUE(control.isHighlighted());
 }
 
@@ -170,10 +170,10 @@ TEST(ControlKit, ConstructionAndBoundsFollowTheDelegate) {
 TEST(ControlKit, MouseDownAndUpTestsIncludeTheFarEdges) {
 	KitCounters counters;
 	CountingControl control(counters, 10, 10, 20, 20);
-	EXPECT_TRUE(control.isMouseDown(kitDown(30, 30)));
-	EXPECT_FALSE(control.isMouseDown(kitDown(31, 30)));
-	EXPECT_FALSE(control.isMouseDown(kitUp(20, 20)));
-	EXPECT_TRUE(control.isMouseUp(kitUp(10, 10)));
-	EXPECT_FALSE(control.isMouseUp(kitUp(9, 10)));
-	EXPECT_FALSE(control.isMouseUp(kitEvent(ET_KEYUP, 20, 20, KC_RBUTTON)));
+	EXPECT_TRUE(control.isMouseDown(mouseButton(true, 30, 30)));
+	EXPECT_FALSE(control.isMouseDown(mouseButton(true, 31, 30)));
+	EXPECT_FALSE(control.isMouseDown(mouseButton(false, 20, 20)));
+	EXPECT_TRUE(control.isMouseUp(mouseButton(false, 10, 10)));
+	EXPECT_FALSE(control.isMouseUp(mouseButton(false, 9, 10)));
+	EXPECT_FALSE(control.isMouseUp(otherButton(false, KC_RBUTTON, 20, 20)));
 }

@@ -40,7 +40,7 @@ TEST(ControlKit, AfterDestroyAllNothingIsDispatchedOrDrawnAndNothingDangles) {
 	CountingControl* b = new CountingControl(counters, 20, 0, 10, 10);
 	manager.addControl(a);
 	manager.addControl(b);
-	EXPECT_TRUE(manager.dispatchEvent(kitDown(5, 5)));   // a holds capture and focus
+	EXPECT_TRUE(manager.dispatchEvent(mouseButton(true, 5, 5)));   // a holds capture and focus
 	EXPECT_EQ(a, manager.getCapture());
 	EXPECT_EQ(a, manager.getFocus());
 	manager.destroyAllControls();
@@ -48,8 +48,8 @@ TEST(ControlKit, AfterDestroyAllNothingIsDispatchedOrDrawnAndNothingDangles) {
 	EXPECT_EQ(nullptr, manager.getCapture());
 	EXPECT_EQ(nullptr, manager.getFocus());
 	EXPECT_EQ(nullptr, manager.getControls());
-	EXPECT_FALSE(manager.dispatchEvent(kitUp(5, 5)));
-	EXPECT_FALSE(manager.dispatchEvent(kitEvent(ET_KEYDOWN, 0, 0, KC_A, 'a')));
+	EXPECT_FALSE(manager.dispatchEvent(mouseButton(false, 5, 5)));
+	EXPECT_FALSE(manager.dispatchEvent(keyDown(KC_A, 'a')));
 	const int draws = counters.draws;
 	manager.draw(HRect(0, 0, 100, 100));
 	manager.refreshHover(5, 5);
@@ -72,16 +72,16 @@ TEST(ControlKit, RemovingAControlClearsCaptureAndFocusOnIt) {
 	CountingControl* other = new CountingControl(counters, 50, 50, 10, 10);
 	manager.addControl(a);
 	manager.addControl(other);
-	EXPECT_TRUE(manager.dispatchEvent(kitDown(5, 5)));
+	EXPECT_TRUE(manager.dispatchEvent(mouseButton(true, 5, 5)));
 	manager.removeControl(a);
 	EXPECT_EQ(nullptr, manager.getCapture());
 	EXPECT_EQ(nullptr, manager.getFocus());
 	EXPECT_EQ(nullptr, a->getManager());
 	delete a;
 	// The next events must not reach the deleted control.
-	EXPECT_FALSE(manager.dispatchEvent(kitMove(6, 6)));
-	EXPECT_FALSE(manager.dispatchEvent(kitUp(6, 6)));
-	EXPECT_FALSE(manager.dispatchEvent(kitEvent(ET_KEYDOWN, 0, 0, KC_A, 'a')));
+	EXPECT_FALSE(manager.dispatchEvent(mouseMove(6, 6)));
+	EXPECT_FALSE(manager.dispatchEvent(mouseButton(false, 6, 6)));
+	EXPECT_FALSE(manager.dispatchEvent(keyDown(KC_A, 'a')));
 	manager.removeControl(nullptr);
 	manager.destroyAllControls();
 	EXPECT_EQ(2, counters.deletedDelegates);
@@ -95,18 +95,18 @@ TEST(ControlKit, DisabledControlsAreSkippedButTheFocusHearsItsKeys) {
 	manager.addControl(field);
 	manager.addControl(button);
 	button->setEnabled(false);
-	EXPECT_FALSE(manager.dispatchEvent(kitDown(25, 5)));
+	EXPECT_FALSE(manager.dispatchEvent(mouseButton(true, 25, 5)));
 	EXPECT_EQ(0, button->presses);
-	EXPECT_FALSE(manager.dispatchEvent(kitMove(25, 5)));
+	EXPECT_FALSE(manager.dispatchEvent(mouseMove(25, 5)));
 	EXPECT_FALSE(button->isHighlighted());
 
-	EXPECT_TRUE(manager.dispatchEvent(kitDown(5, 5)));
-	EXPECT_TRUE(manager.dispatchEvent(kitUp(5, 5)));
+	EXPECT_TRUE(manager.dispatchEvent(mouseButton(true, 5, 5)));
+	EXPECT_TRUE(manager.dispatchEvent(mouseButton(false, 5, 5)));
 	EXPECT_EQ(field, manager.getFocus());
 	field->setEnabled(false);
-	EXPECT_TRUE(manager.dispatchEvent(kitEvent(ET_KEYDOWN, 0, 0, KC_A, 'a')));
+	EXPECT_TRUE(manager.dispatchEvent(keyDown(KC_A, 'a')));
 	EXPECT_EQ(1, field->keys);
-	EXPECT_FALSE(manager.dispatchEvent(kitEvent(ET_KEYDOWN, 0, 0, KC_A, 0)));   // no character
+	EXPECT_FALSE(manager.dispatchEvent(keyDown(KC_A, 0)));   // no character
 	manager.destroyAllControls();
 }
 
@@ -120,7 +120,7 @@ TEST(ControlKit, TabMovesTheFocusInListOrderAndWrapsRound) {
 	manager.addControl(plain);
 	manager.addControl(c3);     // list: c3, plain, c1
 	manager.setFocus(c3);
-	const HEvent tab = kitEvent(ET_KEYDOWN, 0, 0, KC_TAB, '\t');
+	const HEvent tab = keyDown(KC_TAB, '\t');
 	EXPECT_TRUE(manager.dispatchEvent(tab));
 	EXPECT_EQ(c1, manager.getFocus());
 	EXPECT_TRUE(manager.dispatchEvent(tab));
@@ -130,7 +130,7 @@ TEST(ControlKit, TabMovesTheFocusInListOrderAndWrapsRound) {
 	EXPECT_EQ(c3, manager.getFocus());    // the only focusable one left
 
 	// A press on a control that takes no focus clears it.
-	EXPECT_TRUE(manager.dispatchEvent(kitDown(25, 5)));
+	EXPECT_TRUE(manager.dispatchEvent(mouseButton(true, 25, 5)));
 	EXPECT_EQ(nullptr, manager.getFocus());
 	manager.destroyAllControls();
 }
@@ -141,7 +141,7 @@ TEST(ControlKit, TabWithNothingFocusableLeavesNoFocus) {
 	CountingControl* plain = new CountingControl(counters, 0, 0, 10, 10);
 	manager.addControl(plain);
 	manager.setFocus(plain);
-	EXPECT_TRUE(manager.dispatchEvent(kitEvent(ET_KEYDOWN, 0, 0, KC_TAB, '\t')));
+	EXPECT_TRUE(manager.dispatchEvent(keyDown(KC_TAB, '\t')));
 	EXPECT_EQ(nullptr, manager.getFocus());
 	manager.destroyAllControls();
 }
