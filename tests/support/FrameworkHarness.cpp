@@ -326,7 +326,7 @@ std::vector<std::string>& LinkRecorder::urls() {
 
 std::string rectText(const HRect& r) {
 	return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
-		   std::to_string(r.y2) + ")";
+			std::to_string(r.y2) + ")";
 }
 
 std::string rectsText(const std::vector<HRect>& rects) {

@@ -174,8 +174,8 @@ private:
 };
 
 // "(x1,y1,x2,y2)", and the rectangles one after another, for messages and comparisons.
-std::string	rectText(const HRect& rect);
-std::string	rectsText(const std::vector<HRect>& rects);
+std::string rectText(const HRect& rect);
+std::string rectsText(const std::vector<HRect>& rects);
 
 // Bytes of a 32-bit TGA, top row first, every pixel (b, g, r, a).
 std::string tgaBytes(int width, int height, uint8_t b, uint8_t g, uint8_t r, uint8_t a = 255);

@@ -16,14 +16,15 @@ namespace {
 class SpriteDelegate : public ::testing::Test {
 protected:
 	void SetUp() override {
-		const std::string archive = env.writeArchive("panel.orz", {{"normal.tga", tgaBytes(30, 20, 10, 10, 10)},
-																   {"lit.tga", tgaBytes(30, 20, 20, 20, 20)},
-																   {"off.tga", tgaBytes(30, 20, 30, 30, 30)},
-																   {"down.tga", tgaBytes(32, 22, 40, 40, 40)}});
+		const std::string archive = env.writeArchive("panel.orz",
+													 { { "normal.tga", tgaBytes(30, 20, 10, 10, 10) },
+													   { "lit.tga", tgaBytes(30, 20, 20, 20, 20) },
+													   { "off.tga", tgaBytes(30, 20, 30, 30, 30) },
+													   { "down.tga", tgaBytes(32, 22, 40, 40, 40) } });
 		game.reset(new FrameworkTestGame(archive));
 		ASSERT_TRUE(game->start("+set c_soundDriver null +set qv_spriteCursor 0"));
 		for (int i = 0; i < 4; ++i) {
-			static const char* const names[] = {"normal.tga", "lit.tga", "off.tga", "down.tga"};
+			static const char* const names[] = { "normal.tga", "lit.tga", "off.tga", "down.tga" };
 			ASSERT_TRUE(sprites[i].load(game->m_pDisplayDevice, game->m_pFileSystem, names[i]));
 		}
 	}
@@ -34,16 +35,16 @@ protected:
 		game->stop();
 	}
 
-	FrameworkTestEnv env;
+	FrameworkTestEnv                   env;
 	std::unique_ptr<FrameworkTestGame> game;
-	QVSprite sprites[4];     // normal, lit, disabled, pressed
+	QVSprite                           sprites[4]; // normal, lit, disabled, pressed
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SpriteDelegate, PicksTheSpriteForTheState) {
 	QVControlDelegate* delegate = new QVControlDelegate;
-	UIControl* control = new UIControl(delegate);
+	UIControl*         control = new UIControl(delegate);
 	game->m_addControl(control);
 	QVSprite* n = &sprites[0];
 	QVSprite* l = &sprites[1];
@@ -52,11 +53,11 @@ TEST_F(SpriteDelegate, PicksTheSpriteForTheState) {
 	delegate->setSprites(n, l, d, p);
 
 	struct {
-		bool enabled, pressed, highlighted;
+		bool      enabled, pressed, highlighted;
 		QVSprite* expect;
 	} const cases[] = {
-		{true, false, false, n}, {true, false, true, l}, {true, true, true, p},
-		{true, true, false, p},  {false, false, false, d}, {false, true, true, d},
+		{ true, false, false, n }, { true, false, true, l },   { true, true, true, p },
+		{ true, true, false, p },  { false, false, false, d }, { false, true, true, d },
 	};
 	for (const auto& c : cases) {
 		control->setEnabled(c.enabled);
@@ -77,7 +78,7 @@ TEST_F(SpriteDelegate, PicksTheSpriteForTheState) {
 
 TEST_F(SpriteDelegate, SizeComesFromTheLastSpriteSetAndNewSpritesResizeTheControl) {
 	QVControlDelegate* delegate = new QVControlDelegate;
-	UIControl* control = new UIControl(delegate);
+	UIControl*         control = new UIControl(delegate);
 	game->m_addControl(control);
 	int w = -1;
 	int h = -1;
@@ -88,7 +89,7 @@ TEST_F(SpriteDelegate, SizeComesFromTheLastSpriteSetAndNewSpritesResizeTheContro
 	game->m_dirtyRects.clear();
 
 	delegate->setSprites(&sprites[0], &sprites[1], &sprites[2], &sprites[3]);
-	EXPECT_EQ("(100,50,132,72)", rectText(*control->getRect()));   // the pressed picture is last
+	EXPECT_EQ("(100,50,132,72)", rectText(*control->getRect())); // the pressed picture is last
 	ASSERT_EQ(1, game->m_dirtyRects.getCount());
 	EXPECT_EQ("(100,50,132,72)", rectText(*game->m_dirtyRects.getRect(0)));
 
@@ -102,7 +103,7 @@ TEST_F(SpriteDelegate, SizeComesFromTheLastSpriteSetAndNewSpritesResizeTheContro
 
 TEST_F(SpriteDelegate, DrawsClippedToTheRectangleAndNothingWhenDisabledWithoutAPicture) {
 	QVControlDelegate* delegate = new QVControlDelegate;
-	UIControl* control = new UIControl(delegate);
+	UIControl*         control = new UIControl(delegate);
 	game->m_addControl(control);
 	delegate->setSprites(&sprites[0], &sprites[1], nullptr, nullptr);
 	control->setPosition(100, 50);
@@ -125,7 +126,7 @@ TEST_F(SpriteDelegate, DrawsClippedToTheRectangleAndNothingWhenDisabledWithoutAP
 // In the running game a hover change repaints just the control.
 TEST_F(SpriteDelegate, HoverInTheMainLoopRepaintsOnlyTheControl) {
 	QVControlDelegate* delegate = new QVControlDelegate;
-	UIControl* control = new UIControl(delegate);
+	UIControl*         control = new UIControl(delegate);
 	delegate->setSprites(&sprites[0], &sprites[1], nullptr, nullptr);
 	control->setPosition(300, 200);
 	game->m_addControl(control);

@@ -11,9 +11,9 @@
 #include "ui/UIControlDelegate.h"
 
 struct KitCounters {
-	int			draws = 0;
-	int			invalidations = 0;
-	int			deletedDelegates = 0;
+	int draws = 0;
+	int invalidations = 0;
+	int deletedDelegates = 0;
 };
 
 class CountingDelegate : public UIControlDelegate {
@@ -28,9 +28,9 @@ public:
 	}
 
 private:
-	KitCounters&	m_counters;
-	int				m_w;
-	int				m_h;
+	KitCounters& m_counters;
+	int          m_w;
+	int          m_h;
 };
 
 class CountingControl : public UIControl {
@@ -48,13 +48,13 @@ public:
 	}
 	bool wantsFocus() const override { return m_bFocusable; }
 
-	int		presses = 0;
-	int		clicks = 0;
-	int		drags = 0;
-	int		keys = 0;
+	int presses = 0;
+	int clicks = 0;
+	int drags = 0;
+	int keys = 0;
 
 private:
-	bool	m_bFocusable;
+	bool m_bFocusable;
 };
 
 // The left button goes through the harness's mouseButton; this is any other.

@@ -11,18 +11,18 @@
 namespace {
 
 struct Step {
-	HEvent	event;
-	bool	consumed;
-	bool	pressed;
-	bool	highlighted;
+	HEvent event;
+	bool   consumed;
+	bool   pressed;
+	bool   highlighted;
 };
 
 struct SequenceCase {
-	const char*			name;
-	std::vector<Step>	steps;
-	int					clicks;
-	int					drags;
-	int					presses;
+	const char*       name;
+	std::vector<Step> steps;
+	int               clicks;
+	int               drags;
+	int               presses;
 };
 
 class ControlSequence : public ::testing::TestWithParam<SequenceCase> {};
@@ -31,13 +31,13 @@ class ControlSequence : public ::testing::TestWithParam<SequenceCase> {};
 const int kIn = 15;
 const int kOut = 80;
 
-}  // namespace
+} // namespace
 
 TEST_P(ControlSequence, GivesPressHighlightClickAndDragAsTheEventsGo) {
 	const SequenceCase& c = GetParam();
-	KitCounters counters;
-	UIManager manager;
-	CountingControl* control = new CountingControl(counters, 10, 10, 20, 20);
+	KitCounters         counters;
+	UIManager           manager;
+	CountingControl*    control = new CountingControl(counters, 10, 10, 20, 20);
 	ASSERT_TRUE(manager.addControl(control));
 	int i = 0;
 	for (const Step& step : c.steps) {
@@ -54,44 +54,46 @@ TEST_P(ControlSequence, GivesPressHighlightClickAndDragAsTheEventsGo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-	ControlKit, ControlSequence,
-	::testing::Values(
-		SequenceCase{"downInOutInUpIn",
-					 {{mouseButton(true, kIn, kIn), true, true, false},
-					  {mouseMove(kOut, kOut), true, false, false},
-					  {mouseMove(kIn + 1, kIn + 1), true, true, true},
-					  {mouseMove(kIn + 2, kIn + 2), true, true, true},
-					  {mouseButton(false, kIn + 2, kIn + 2), true, false, true}},
-					 1,
-					 3,
-					 1},
-		SequenceCase{"downInUpOut",
-					 {{mouseButton(true, kIn, kIn), true, true, false}, {mouseButton(false, kOut, kOut), false, false, false}},
-					 0,
-					 0,
-					 1},
-		SequenceCase{"downOut", {{mouseButton(true, kOut, kOut), false, false, false}, {mouseButton(false, kIn, kIn), false, false, false}},
-					 0,
-					 0,
-					 0},
-		SequenceCase{"hoverInAndOut",
-					 {{mouseMove(kIn, kIn), false, false, true},
-					  {mouseMove(30, 30), false, false, true},
-					  {mouseMove(31, 30), false, false, false}},
-					 0,
-					 0,
-					 0},
-		SequenceCase{"rightButtonIgnored",
-					 {{otherButton(true, KC_RBUTTON, kIn, kIn), false, false, false}},
-					 0,
-					 0,
-					 0},
-		SequenceCase{"keyWithoutFocus", {{keyDown(KC_A, 'a'), false, false, false}}, 0, 0, 0}),
-	[](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+		ControlKit, ControlSequence,
+		::testing::Values(SequenceCase{ "downInOutInUpIn",
+										{ { mouseButton(true, kIn, kIn), true, true, false },
+										  { mouseMove(kOut, kOut), true, false, false },
+										  { mouseMove(kIn + 1, kIn + 1), true, true, true },
+										  { mouseMove(kIn + 2, kIn + 2), true, true, true },
+										  { mouseButton(false, kIn + 2, kIn + 2), true, false, true } },
+										1,
+										3,
+										1 },
+						  SequenceCase{ "downInUpOut",
+										{ { mouseButton(true, kIn, kIn), true, true, false },
+										  { mouseButton(false, kOut, kOut), false, false, false } },
+										0,
+										0,
+										1 },
+						  SequenceCase{ "downOut",
+										{ { mouseButton(true, kOut, kOut), false, false, false },
+										  { mouseButton(false, kIn, kIn), false, false, false } },
+										0,
+										0,
+										0 },
+						  SequenceCase{ "hoverInAndOut",
+										{ { mouseMove(kIn, kIn), false, false, true },
+										  { mouseMove(30, 30), false, false, true },
+										  { mouseMove(31, 30), false, false, false } },
+										0,
+										0,
+										0 },
+						  SequenceCase{ "rightButtonIgnored",
+										{ { otherButton(true, KC_RBUTTON, kIn, kIn), false, false, false } },
+										0,
+										0,
+										0 },
+						  SequenceCase{ "keyWithoutFocus", { { keyDown(KC_A, 'a'), false, false, false } }, 0, 0, 0 }),
+		[](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
 TEST(ControlKit, OverlappingControlsAreBothHighlighted) {
-	KitCounters counters;
-	UIManager manager;
+	KitCounters      counters;
+	UIManager        manager;
 	CountingControl* a = new CountingControl(counters, 0, 0, 50, 50);
 	CountingControl* b = new CountingControl(counters, 40, 40, 50, 50);
 	manager.addControl(a);
@@ -107,8 +109,8 @@ TEST(ControlKit, OverlappingControlsAreBothHighlighted) {
 }
 
 TEST(ControlKit, ASizeZeroControlAnswersOnlyAtItsCorner) {
-	KitCounters counters;
-	UIManager manager;
+	KitCounters      counters;
+	UIManager        manager;
 	CountingControl* dot = new CountingControl(counters, 7, 9, 0, 0);
 	manager.addControl(dot);
 	const HRect* r = dot->getRect();
@@ -123,7 +125,7 @@ TEST(ControlKit, ASizeZeroControlAnswersOnlyAtItsCorner) {
 }
 
 TEST(ControlKit, APressWithoutAManagerDoesNothing) {
-	KitCounters counters;
+	KitCounters     counters;
 	CountingControl control(counters, 0, 0, 10, 10);
 	EXPECT_FALSE(control.handleEvent(mouseButton(true, 5, 5)));
 	EXPECT_FALSE(control.isPressed());
@@ -135,14 +137,14 @@ TEST(ControlKit, APressWithoutAManagerDoesNothing) {
 
 TEST(ControlKit, ConstructionAndBoundsFollowTheDelegate) {
 	KitCounters counters;
-	UIControl bare(nullptr);
+	UIControl   bare(nullptr);
 	EXPECT_EQ(-1000, bare.getRect()->x1);
 	EXPECT_EQ(-1000, bare.getRect()->y2);
 	EXPECT_TRUE(bare.isEnabled());
 	EXPECT_FALSE(bare.isPressed());
 	EXPECT_TRUE(bare.isVisible());
 	EXPECT_TRUE(bare.capturesMouse());
-	bare.draw(HRect(0, 0, 10, 10));     // no delegate: nothing
+	bare.draw(HRect(0, 0, 10, 10)); // no delegate: nothing
 
 	CountingDelegate* delegate = new CountingDelegate(counters, 12, 8);
 	{
@@ -156,10 +158,10 @@ TEST(ControlKit, ConstructionAndBoundsFollowTheDelegate) {
 		control.setHighlighted(true);
 		control.setHighlighted(true);
 		EXPECT_EQ(2, counters.invalidations);
-		control.setEnabled(false);     // clears the highlight, invalidates
+		control.setEnabled(false); // clears the highlight, invalidates
 		EXPECT_FALSE(control.isHighlighted());
 		EXPECT_EQ(4, counters.invalidations);
-		control.setEnabled(false);     // unchanged: invalidated all the same
+		control.setEnabled(false); // unchanged: invalidated all the same
 		EXPECT_EQ(5, counters.invalidations);
 		control.setPressed(false);
 		EXPECT_EQ(5, counters.invalidations);
@@ -168,7 +170,7 @@ TEST(ControlKit, ConstructionAndBoundsFollowTheDelegate) {
 }
 
 TEST(ControlKit, MouseDownAndUpTestsIncludeTheFarEdges) {
-	KitCounters counters;
+	KitCounters     counters;
 	CountingControl control(counters, 10, 10, 20, 20);
 	EXPECT_TRUE(control.isMouseDown(mouseButton(true, 30, 30)));
 	EXPECT_FALSE(control.isMouseDown(mouseButton(true, 31, 30)));

@@ -11,7 +11,7 @@
 
 TEST(ControlKit, ANonControlIsRefusedAndLeftUntouched) {
 	UIManager manager;
-	QVSprite notAControl;
+	QVSprite  notAControl;
 	const int refs = notAControl.getRefCount();
 	EXPECT_FALSE(manager.addControl(&notAControl));
 	EXPECT_FALSE(manager.addControl(nullptr));
@@ -21,8 +21,8 @@ TEST(ControlKit, ANonControlIsRefusedAndLeftUntouched) {
 }
 
 TEST(ControlKit, NewestControlComesFirst) {
-	KitCounters counters;
-	UIManager manager;
+	KitCounters      counters;
+	UIManager        manager;
 	CountingControl* older = new CountingControl(counters, 0, 0, 5, 5);
 	CountingControl* newer = new CountingControl(counters, 0, 0, 5, 5);
 	manager.addControl(older);
@@ -34,13 +34,13 @@ TEST(ControlKit, NewestControlComesFirst) {
 }
 
 TEST(ControlKit, AfterDestroyAllNothingIsDispatchedOrDrawnAndNothingDangles) {
-	KitCounters counters;
-	UIManager manager;
+	KitCounters      counters;
+	UIManager        manager;
 	CountingControl* a = new CountingControl(counters, 0, 0, 10, 10, true);
 	CountingControl* b = new CountingControl(counters, 20, 0, 10, 10);
 	manager.addControl(a);
 	manager.addControl(b);
-	EXPECT_TRUE(manager.dispatchEvent(mouseButton(true, 5, 5)));   // a holds capture and focus
+	EXPECT_TRUE(manager.dispatchEvent(mouseButton(true, 5, 5))); // a holds capture and focus
 	EXPECT_EQ(a, manager.getCapture());
 	EXPECT_EQ(a, manager.getFocus());
 	manager.destroyAllControls();
@@ -55,7 +55,7 @@ TEST(ControlKit, AfterDestroyAllNothingIsDispatchedOrDrawnAndNothingDangles) {
 	manager.refreshHover(5, 5);
 	manager.focusNext();
 	EXPECT_EQ(draws, counters.draws);
-	manager.destroyAllControls();     // twice is harmless
+	manager.destroyAllControls(); // twice is harmless
 
 	// Refused now: the control stays its caller's.
 	CountingControl* late = new CountingControl(counters, 0, 0, 10, 10);
@@ -66,8 +66,8 @@ TEST(ControlKit, AfterDestroyAllNothingIsDispatchedOrDrawnAndNothingDangles) {
 }
 
 TEST(ControlKit, RemovingAControlClearsCaptureAndFocusOnIt) {
-	KitCounters counters;
-	UIManager manager;
+	KitCounters      counters;
+	UIManager        manager;
 	CountingControl* a = new CountingControl(counters, 0, 0, 10, 10, true);
 	CountingControl* other = new CountingControl(counters, 50, 50, 10, 10);
 	manager.addControl(a);
@@ -88,8 +88,8 @@ TEST(ControlKit, RemovingAControlClearsCaptureAndFocusOnIt) {
 }
 
 TEST(ControlKit, DisabledControlsAreSkippedButTheFocusHearsItsKeys) {
-	KitCounters counters;
-	UIManager manager;
+	KitCounters      counters;
+	UIManager        manager;
 	CountingControl* field = new CountingControl(counters, 0, 0, 10, 10, true);
 	CountingControl* button = new CountingControl(counters, 20, 0, 10, 10);
 	manager.addControl(field);
@@ -106,19 +106,19 @@ TEST(ControlKit, DisabledControlsAreSkippedButTheFocusHearsItsKeys) {
 	field->setEnabled(false);
 	EXPECT_TRUE(manager.dispatchEvent(keyDown(KC_A, 'a')));
 	EXPECT_EQ(1, field->keys);
-	EXPECT_FALSE(manager.dispatchEvent(keyDown(KC_A, 0)));   // no character
+	EXPECT_FALSE(manager.dispatchEvent(keyDown(KC_A, 0))); // no character
 	manager.destroyAllControls();
 }
 
 TEST(ControlKit, TabMovesTheFocusInListOrderAndWrapsRound) {
-	KitCounters counters;
-	UIManager manager;
+	KitCounters      counters;
+	UIManager        manager;
 	CountingControl* c1 = new CountingControl(counters, 0, 0, 10, 10, true);
 	CountingControl* plain = new CountingControl(counters, 20, 0, 10, 10);
 	CountingControl* c3 = new CountingControl(counters, 40, 0, 10, 10, true);
 	manager.addControl(c1);
 	manager.addControl(plain);
-	manager.addControl(c3);     // list: c3, plain, c1
+	manager.addControl(c3); // list: c3, plain, c1
 	manager.setFocus(c3);
 	const HEvent tab = keyDown(KC_TAB, '\t');
 	EXPECT_TRUE(manager.dispatchEvent(tab));
@@ -127,7 +127,7 @@ TEST(ControlKit, TabMovesTheFocusInListOrderAndWrapsRound) {
 	EXPECT_EQ(c3, manager.getFocus());
 	c1->setEnabled(false);
 	EXPECT_TRUE(manager.dispatchEvent(tab));
-	EXPECT_EQ(c3, manager.getFocus());    // the only focusable one left
+	EXPECT_EQ(c3, manager.getFocus()); // the only focusable one left
 
 	// A press on a control that takes no focus clears it.
 	EXPECT_TRUE(manager.dispatchEvent(mouseButton(true, 25, 5)));
@@ -136,8 +136,8 @@ TEST(ControlKit, TabMovesTheFocusInListOrderAndWrapsRound) {
 }
 
 TEST(ControlKit, TabWithNothingFocusableLeavesNoFocus) {
-	KitCounters counters;
-	UIManager manager;
+	KitCounters      counters;
+	UIManager        manager;
 	CountingControl* plain = new CountingControl(counters, 0, 0, 10, 10);
 	manager.addControl(plain);
 	manager.setFocus(plain);
@@ -147,8 +147,8 @@ TEST(ControlKit, TabWithNothingFocusableLeavesNoFocus) {
 }
 
 TEST(ControlKit, RefreshHoverReevaluatesEveryControlAtThePoint) {
-	KitCounters counters;
-	UIManager manager;
+	KitCounters      counters;
+	UIManager        manager;
 	CountingControl* a = new CountingControl(counters, 0, 0, 10, 10);
 	CountingControl* b = new CountingControl(counters, 100, 100, 10, 10);
 	manager.addControl(a);
@@ -163,9 +163,8 @@ TEST(ControlKit, RefreshHoverReevaluatesEveryControlAtThePoint) {
 }
 
 TEST(ControlKit, ClassesAreRegisteredAsTheRestOfTheSystemExpects) {
-	EXPECT_TRUE(registryAgreesWith({{"UIControl", "HObject"},
-									{"UIManager", "HObject"},
-									{"QVControlDelegate", "UIRenderDelegate"}}));
+	EXPECT_TRUE(registryAgreesWith(
+			{ { "UIControl", "HObject" }, { "UIManager", "HObject" }, { "QVControlDelegate", "UIRenderDelegate" } }));
 	QVControlDelegate delegate;
 	EXPECT_STREQ("QVControlDelegate", delegate.getClassNameString());
 	EXPECT_FALSE(delegate.isKindOf(&HObject::s_classDescriptor));
