@@ -18,7 +18,7 @@
 
 #include <jpeglib.h>
 
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/files/ZIPFileSystem.h"
 #include "engine/image/Image.h"
 #include "engine/image/JPGLoader.h"

@@ -21,7 +21,7 @@
 #include "engine/audio/AudioMixerStreamingAudioSource.h"
 #include "engine/audio/OggVorbisAudioStream.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/files/ZIPFileSystem.h"
 
 namespace {

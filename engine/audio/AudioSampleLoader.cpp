@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/files/FileSystem.h"
 
 HAudioSampleLoader::HAudioSampleLoader() {

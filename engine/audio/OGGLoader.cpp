@@ -4,7 +4,7 @@
 
 #include "engine/audio/OggVorbisAudioStream.h"
 #include "engine/core/Messages.h"
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/files/FileSystem.h"
 
 // The decoded sample's buffer starts at this size and doubles up to the

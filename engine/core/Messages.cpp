@@ -1,7 +1,7 @@
 #include "engine/core/Messages.h"
 
-#include "engine/files/File.h"
-#include "engine/platform/PosixPlatform.h"
+#include "engine/core/File.h"
+#include "engine/core/PlatformServices.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -48,7 +48,7 @@ void debugTrace(const char*, ...) {
 
 void logPrint(const char* format, ...) {
 	S_FORMAT_MESSAGE(format);
-	platformLog(text);
+	logWrite(text);
 }
 
 void setLogFile(HFile* file) {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-class HFile;
+#include "engine/core/File.h"
 
-class HFileSystem {
+class HFileSystem : public HFileOwner {
 public:
 	enum {
 		PATH_SIZE = 1024, // bytes of the root path, terminator included
@@ -26,8 +26,5 @@ public:
 	const char* getPath() const { return m_szPath; }
 
 protected:
-	friend class HFile;
-	virtual void m_closeFile(HFile* file) = 0; // only through HFile::close
-
 	char m_szPath[PATH_SIZE];
 };

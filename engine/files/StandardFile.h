@@ -2,7 +2,7 @@
 // one of the file system's slots.
 #pragma once
 
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 
 class HStandardFile : public HFile {
 	H_DECLARE_CLASS(HStandardFile)

@@ -2,7 +2,7 @@
 // every read delivers the member from its first byte.
 #pragma once
 
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/files/ZIPArchive.h"
 
 class HZIPFile : public HFile {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/files/FileSystem.h"
 #include "engine/image/Image.h"
 

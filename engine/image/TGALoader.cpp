@@ -5,7 +5,7 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Messages.h"
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/files/FileSystem.h"
 #include "engine/image/Image.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Messages.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Time.h"
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/input/EventSource.h"
 #include "engine/input/KeyCodes.h"
 

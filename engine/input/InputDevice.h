@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/video/SystemDevice.h"
+#include "engine/core/SystemDevice.h"
 
 class HEventQueue;
 class HInputDeviceEventSource;

@@ -1,6 +1,5 @@
 #include "engine/platform/PosixPlatform.h"
 
-#include "engine/core/Messages.h"
 #include "engine/core/StringUtils.h"
 #include "engine/platform/ConsoleMessageBox.h"
 
@@ -9,10 +8,6 @@
 
 int platformMessageBox(int flags, const char* title, const char* text) {
 	return printMessageBox(flags, title, text);
-}
-
-void platformLog(const char* text) {
-	logWrite(text);
 }
 
 bool getClipboardText(char*, int) {

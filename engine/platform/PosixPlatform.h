@@ -1,8 +1,8 @@
-// The thin platform services behind the message sinks on a POSIX console:
-// where message boxes and log lines go, the clipboard and the login name.
+// The thin platform services of a POSIX console: the message box the core's
+// sinks show (printed), the clipboard and the login name.
 #pragma once
 
-int   platformMessageBox(int flags, const char* title, const char* text); // always 1
-void  platformLog(const char* text);
+#include "engine/core/PlatformServices.h"
+
 bool  getClipboardText(char* buffer, int size); // never any text here
 char* getLoginName(char* buffer, int size);     // null without a password entry

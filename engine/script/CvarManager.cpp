@@ -2,7 +2,7 @@
 
 #include "engine/core/Messages.h"
 #include "engine/core/StringUtils.h"
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/files/FileSystem.h"
 #include "engine/script/LuaScriptEngine.h"
 

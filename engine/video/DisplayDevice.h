@@ -12,7 +12,7 @@
 #include "engine/video/Font.h"
 #include "engine/video/MemorySurface.h"
 #include "engine/video/Rect.h"
-#include "engine/video/SystemDevice.h"
+#include "engine/core/SystemDevice.h"
 
 class HImage;
 class QVSprite;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/files/FileSystem.h"
 
 namespace audiofixture {

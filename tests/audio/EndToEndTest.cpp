@@ -13,7 +13,7 @@
 #include "engine/audio/AudioMixerStreamingAudioSource.h"
 #include "engine/audio/OggVorbisAudioStream.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/files/ZIPFileSystem.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/support/ChildProcess.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 
 class MemoryFile : public HFile {
 public:

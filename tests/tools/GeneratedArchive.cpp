@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 #include "engine/image/Image.h"
 #include "engine/image/ImageLoaderProxy.h"
 

@@ -1,8 +1,6 @@
-#include "engine/files/File.h"
+#include "engine/core/File.h"
 
 #include <cstring>
-
-#include "engine/files/FileSystem.h"
 
 H_DEFINE_CLASS(HFile, "HObject");
 
