@@ -1,0 +1,2 @@
+# The game tests start the real game on the build's resource archive.
+add_dependencies(${t} resources)
