@@ -211,8 +211,7 @@ TEST_F(InputDispatch, TheSixteenthDigitIsIgnoredAndAHugeNumberIsTheLargestLevel)
 	EXPECT_EQ(INT_MAX - 1, game().m_levelIndex);
 	// The table's last row, and the game goes on from there.
 	EXPECT_EQ(36.0f, game().m_timeLimit);
-	game().m_state = GS_BONUS_SHOWN;
-	game().m_animLeft = game().m_animLength = 1;
+	m_enter(GS_BONUS_SHOWN, 1);
 	m_driver.wait(2, 1);
 	EXPECT_EQ(INT_MAX, game().m_levelIndex);
 }
@@ -238,5 +237,33 @@ TEST_F(InputDispatch, EnterOnTheStartScreenStartsAGameAtTheStartLevel) {
 	game().m_state = GS_PLAYING;
 	m_key(KC_RETURN, '\r');
 	EXPECT_EQ(GS_PLAYING, game().m_state);
+}
+
+// During the tutorial every time stamp repaints the pulsing hand.
+class InputTutorialHand : public PlayTest {
+protected:
+	static GameDriver::Options s_tutorial() {
+		GameDriver::Options o;
+		o.didTutorial = 0;
+		return o;
+	}
+	InputTutorialHand() : PlayTest(s_tutorial()) {}
+};
+
+TEST_F(InputTutorialHand, IsRepaintedOnEveryTimeStamp) {
+	m_playLevel(1);
+	HRect hand;
+	if (!game().m_getTutorialHandRect(hand)) {
+		GTEST_SKIP() << "the tutorial hand is not drawn yet";
+	}
+	for (int i = 0; i < 3; ++i) {
+		game().m_dirtyRects.clear();
+		m_driver.handle(demo::timestamp(m_driver.now() + 1));
+		bool covered = false;
+		for (int r = 0; r < game().m_dirtyRects.getCount(); ++r) {
+			covered = covered || game().m_dirtyRects.getRect(r)->containsRect(hand);
+		}
+		EXPECT_TRUE(covered) << "time stamp " << i;
+	}
 }
 }

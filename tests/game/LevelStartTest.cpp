@@ -106,8 +106,7 @@ TEST_P(LevelStartFromFile, AnyStoredValueIsSafe) {
 	m_key(KC_RETURN, '\r');
 	ASSERT_EQ(GS_LEVEL_INTRO, game().m_state);
 	EXPECT_EQ(0, game().m_pendingStartBonus);
-	game().m_state = GS_LEVEL_DONE;
-	game().m_animLeft = game().m_animLength = 1;
+	m_enter(GS_LEVEL_DONE, 1);
 	m_driver.wait(2, 1);
 	EXPECT_EQ(GS_TIME_BONUS, game().m_state);
 	EXPECT_LE(0, game().m_timeBonus);

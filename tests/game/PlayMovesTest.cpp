@@ -3,6 +3,7 @@
 #include "tests/game/PlayTestSupport.h"
 
 #include "engine/input/KeyCodes.h"
+#include "tests/support/TestPlayer.h"
 
 namespace {
 using PlayMoves = PlayTest;
@@ -245,4 +246,36 @@ TEST_F(PlayTutorial, ArrowKeysSlideWithoutTheCellCheck) {
 	EXPECT_EQ(1, game().m_board.m_blankY);
 	EXPECT_EQ(0, game().m_tutorialStep);
 }
+
+// The test player finishes a level with either input, and the arrow keys
+// work under both settings.
+struct PlayerCase {
+	const char*       name;
+	TestPlayer::Input input;
+	int               movesSpace;
+};
+
+class PlayByPlayer : public PlayTest, public ::testing::WithParamInterface<PlayerCase> {};
+
+TEST_P(PlayByPlayer, FinishesLevelTwo) {
+	const PlayerCase& c = GetParam();
+	m_playLevel(2);
+	game().m_settings.m_keyboardMovesSpace = c.movesSpace;
+	TestPlayer     player(c.input);
+	const uint64_t limit = m_driver.now() + 120000;
+	while (game().m_levelIndex == 1 && m_driver.now() < limit) {
+		m_driver.tick(m_driver.now() + 2);
+		player.act(m_driver, m_driver.now());
+	}
+	EXPECT_EQ(GS_INFO_BLACKJELLYBEAN, game().m_state);
+	EXPECT_EQ(2, game().m_levelIndex);
+	EXPECT_GT(game().m_score, 0u);
+	EXPECT_GE(player.movesMade(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PlayByPlayer,
+						 ::testing::Values(PlayerCase{ "Mouse", TestPlayer::MOUSE, 1 },
+										   PlayerCase{ "ArrowsMoveTheBlank", TestPlayer::ARROW_KEYS, 1 },
+										   PlayerCase{ "ArrowsMoveTheCandy", TestPlayer::ARROW_KEYS, 0 }),
+						 [](const ::testing::TestParamInfo<PlayerCase>& info) { return std::string(info.param.name); });
 }

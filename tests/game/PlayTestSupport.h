@@ -51,6 +51,19 @@ protected:
 		m_driver.takeSounds();
 	}
 
+	// The game put into a state with ms of its animation left.
+	void m_enter(int state, int ms) {
+		game().m_state = state;
+		game().m_animLeft = game().m_animLength = ms;
+	}
+
+	// Every high score out of reach, so that a game over asks no name.
+	void m_noHighScore() {
+		for (ZBHighScore& h : game().m_highScores) {
+			h.m_score = UINT32_MAX;
+		}
+	}
+
 	// The crafted grid on the board, then a time stamp ms later.
 	void m_setGridAndTick(const Grid& grid, uint32_t ms = 16) {
 		s_setGrid(game().m_board, grid);

@@ -100,8 +100,7 @@ class UpdateNextScreen : public PlayTest, public ::testing::WithParamInterface<N
 TEST_P(UpdateNextScreen, IsTheLevelsInformationScreenOrItsIntro) {
 	const NextScreenCase& c = GetParam();
 	m_playLevel(c.newIndex); // level newIndex is index newIndex - 1
-	game().m_state = GS_BONUS_SHOWN;
-	game().m_animLeft = game().m_animLength = 1;
+	m_enter(GS_BONUS_SHOWN, 1);
 	m_driver.tick(m_driver.now() + 1);
 	EXPECT_EQ(c.newIndex, game().m_levelIndex);
 	EXPECT_EQ(c.state, game().m_state);
@@ -139,9 +138,7 @@ class UpdateAlarm : public PlayTest, public ::testing::WithParamInterface<AlarmC
 TEST_P(UpdateAlarm, FollowsTheTimer) {
 	const AlarmCase& c = GetParam();
 	m_playLevel(4);
-	for (ZBHighScore& h : game().m_highScores) {
-		h.m_score = UINT32_MAX; // a game over asks no name
-	}
+	m_noHighScore();
 	if (c.wasPlaying) {
 		game().m_startAlarm(200);
 	}
@@ -178,9 +175,7 @@ TEST_F(UpdateStates, ABurstInTheFrameTheTimerRunsOutIsNoGameOver) {
 
 TEST_F(UpdateStates, WithoutSecondsPerBurstTheGameEndsOnTheNextUpdateInPlay) {
 	m_playLevel(33);
-	for (ZBHighScore& h : game().m_highScores) {
-		h.m_score = UINT32_MAX;
-	}
+	m_noHighScore();
 	Grid grid;
 	s_quietGrid(grid);
 	for (int x = 0; x < ZBBoard::SIZE; ++x) {
@@ -227,8 +222,7 @@ TEST_P(UpdateBonus, IsWorkedOutFromTheTimeLeft) {
 	game().m_timeLeft = c.timeLeft;
 	game().m_timeLimit = c.timeLimit;
 	game().m_timeBonus = -1;
-	game().m_state = GS_LEVEL_DONE;
-	game().m_animLeft = game().m_animLength = 1;
+	m_enter(GS_LEVEL_DONE, 1);
 	m_driver.tick(m_driver.now() + 1);
 	EXPECT_EQ(c.state, game().m_state);
 	EXPECT_EQ(2000, game().m_animLength);
@@ -261,8 +255,7 @@ TEST_F(UpdateStates, TheBonusIsPaidAndTicksAtMostOncePer60Ms) {
 	game().m_pendingStartBonus = 0;
 	game().m_timeLeft = 30.5f;
 	game().m_addScorePopup(5);
-	game().m_state = GS_LEVEL_DONE;
-	game().m_animLeft = game().m_animLength = 1;
+	m_enter(GS_LEVEL_DONE, 1);
 	m_driver.tick(m_driver.now() + 1);
 	ASSERT_EQ(GS_TIME_BONUS, game().m_state);
 	std::vector<uint64_t> ticks;
@@ -289,8 +282,7 @@ TEST_F(UpdateStates, AStartBonusIsPaidOnceWithTheTimeBonus) {
 	game().m_pendingStartBonus = 300000;
 	game().m_timeLeft = 20.0f;
 	game().m_score = 50;
-	game().m_state = GS_LEVEL_DONE;
-	game().m_animLeft = game().m_animLength = 1;
+	m_enter(GS_LEVEL_DONE, 1);
 	m_driver.wait(1 + 2000 + 2000, 1);
 	ASSERT_EQ(GS_BONUS_SHOWN, game().m_state);
 	EXPECT_EQ(50u + 300000u + 15u * 20u * 18u, game().m_score);
@@ -306,8 +298,7 @@ TEST_F(UpdateStates, AnIdleFrameSleepsOutFiveMsButAnAnimationNever) {
 	EXPECT_EQ(3u, m_driver.clock().sleeps().back());
 	m_driver.tick(m_driver.now() + 5);
 	EXPECT_EQ(before + 1, m_driver.clock().sleeps().size());
-	game().m_state = GS_LEVEL_INTRO;
-	game().m_animLeft = game().m_animLength = 1000;
+	m_enter(GS_LEVEL_INTRO, 1000);
 	m_driver.tick(m_driver.now() + 1);
 	EXPECT_EQ(before + 1, m_driver.clock().sleeps().size());
 }
@@ -327,8 +318,7 @@ TEST_F(UpdateStates, APauseFreezesEveryClock) {
 	m_driver.wait(200);
 	const float timeBefore = game().m_timeLeft;
 	game().m_addScorePopup(5);
-	game().m_state = GS_LEVEL_INTRO;
-	game().m_animLeft = game().m_animLength = 3000;
+	m_enter(GS_LEVEL_INTRO, 3000);
 	const uint64_t clockBefore = game().m_now.getTime64();
 	game().m_setPaused(true);
 	m_driver.wait(5000);
