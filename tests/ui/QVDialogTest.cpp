@@ -377,6 +377,29 @@ TEST_F(DialogRunTest, HoverRepaintsOnlyTheButton) {
 	EXPECT_EQ(display->pixel(button.x1, button.y1), knob.pixel(0, 0));
 }
 
+TEST_F(DialogRunTest, SoftwareCursorIsRepaintedWhereItWasAndWhereItIs) {
+	game.m_cvars.setVariable("qv_spriteCursor", "1", 0);
+	game.script.add({ mouseMove(400, 300) });
+	game.script.add({ mouseMove(410, 305) });
+	game.script.add({ systemEvent(ET_QUIT) });
+	display->updates.clear();
+	EXPECT_EQ(run(), intptr_t(DR_CANCELLED));
+	std::vector<std::vector<HRect>> shown;
+	for (const auto& u : display->updates) {
+		if (!u.empty()) {
+			shown.push_back(u);
+		}
+	}
+	const int size = FrameworkTestGame::CURSOR_SIZE;
+	ASSERT_EQ(shown.size(), 2u) << "the first pass, with the first move, and the second move";
+	EXPECT_EQ(shown[1],
+			  (std::vector<HRect>{ HRect(400, 300, 400 + size, 300 + size), HRect(410, 305, 410 + size, 305 + size) }))
+			<< "where it was and where it is";
+	EXPECT_EQ(display->pixel(410, 305), display->pixel(410 + size - 1, 305 + size - 1));
+	EXPECT_NE(display->pixel(409, 305), display->pixel(410, 305)) << "the cursor is drawn at the pointer";
+	EXPECT_EQ(display->pixel(405, 302), FrameworkTestGame::patternAt(405, 302)) << "and erased where it was";
+}
+
 TEST_F(DialogRunTest, PaintRepaintsTheGameAndTheDialog) {
 	game.script.add({});
 	game.script.add({ systemEvent(ET_PAINT) });
