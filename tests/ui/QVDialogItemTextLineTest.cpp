@@ -57,6 +57,10 @@ protected:
 	TestPicture          background;
 	RecordingDialog      dialog;
 	QVDialogItemTextLine line;
+	// Further items some tests add; alive until TearDown has emptied the dialog.
+	QVDialogItemButton   other;
+	QVDialogItemTextLine second;
+	QVDialogItemTextLine fixed;
 };
 
 struct EditCase {
@@ -90,8 +94,7 @@ const EditCase kEdits[] = {
 class TextLineEditTest : public TextLineTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(TextLineEditTest, KeyChangesTextAndRepaintsTheDialog) {
-	const EditCase&    c = GetParam();
-	QVDialogItemButton other;
+	const EditCase& c = GetParam();
 	if (!c.focused) {
 		dialog.addItem(&other); // the newest item takes the focus
 	}
@@ -167,7 +170,6 @@ TEST_F(TextLineTest, ShowsTheEndOfALongText) {
 TEST_F(TextLineTest, CaretOnTheFocusedLineInOddHalfSeconds) {
 	FakeClock clock(1000);
 	line.setText("ann");
-	QVDialogItemTextLine fixed;
 	fixed.setText("42");
 	dialog.addItem(&fixed);
 	dialog.setFocus(&line);
@@ -238,9 +240,7 @@ TEST_F(TextLineTest, TimeStampsRepaintTheDialogEvery251Ms) {
 }
 
 TEST_F(TextLineTest, OneRepaintForSeveralLinesAndNoneForAFixedOne) {
-	QVDialogItemTextLine second;
 	second.setFlags(QVDialogItemTextLine::FLAG_BLINK);
-	QVDialogItemTextLine fixed;
 	dialog.addItem(&second);
 	dialog.addItem(&fixed);
 	for (uint64_t t : { 1000u, 1300u }) {
@@ -292,7 +292,6 @@ TEST_F(TextLineTest, PasteSkipsBlanksAndObeysTheMaximum) {
 }
 
 TEST_F(TextLineTest, ClickFocusesOnlyInsideItsBounds) {
-	QVDialogItemButton other;
 	dialog.addItem(&other);
 	HEvent click;
 	click.type = ET_KEYDOWN;

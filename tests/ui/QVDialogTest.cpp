@@ -88,6 +88,7 @@ protected:
 	TestPicture             knob;
 	TestDialog              dialog;
 	QVDialogItemButton      buttons[3]; // on the screen at x 110, 180, 250, y 160, 40 x 20 each
+	QVDialogItemTextLine    line;       // added by the tests that need it
 };
 
 struct RunCase {
@@ -168,7 +169,6 @@ TEST_F(DialogRunTest, TabSkipsItemsThatCannotTakeTheFocus) {
 	EXPECT_TRUE(dialog.handleEvent(tab));
 	EXPECT_EQ(dialog.getFocus(), &buttons[2]) << "no item can take the focus: it stays";
 
-	QVDialogItemTextLine line;
 	line.setEditable(true);
 	dialog.addItem(&line);
 	dialog.setFocus(&buttons[1]);

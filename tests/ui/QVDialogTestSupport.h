@@ -15,6 +15,7 @@
 #include "engine/input/EventSource.h"
 #include "engine/video/Blend.h"
 #include "engine/video/SurfaceFromImage.h"
+#include "tests/support/FrameworkHarness.h"
 #include "tests/video/TestDisplay.h"
 #include "ui/QVDialog.h"
 #include "ui/QVSprite.h"
@@ -23,7 +24,7 @@ inline bool operator==(const HRect& a, const HRect& b) {
 	return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 inline std::ostream& operator<<(std::ostream& out, const HRect& r) {
-	return out << "(" << r.x1 << ", " << r.y1 << ", " << r.x2 << ", " << r.y2 << ")";
+	return out << rectText(r);
 }
 
 // A 5-6-5 screen of the test's own.
