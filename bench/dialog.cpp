@@ -126,6 +126,15 @@ int main() {
 			},
 			game, display);
 	const double okOnly = s_msPerPass([&]() { QVDialog::s_invalidateRect(okBounds); }, game, display);
+	// The area each kind of pass hands to the platform, to show both repaint what they should.
+	game.m_invalidateAll();
+	QVDialog::s_invalidateRect(dialog.getBounds());
+	QVDialog::s_drawPass(&game, display);
+	const long long wholeArea = (long long)display->getPixelsDrawn();
+	QVDialog::s_invalidateRect(okBounds);
+	QVDialog::s_drawPass(&game, display);
+	const long long okArea = (long long)display->getPixelsDrawn();
+	std::printf("pixels presented a pass: whole screen %lld, OK only %lld\n", wholeArea, okArea);
 	std::printf("dialog pass, whole screen repainted  %8.4f ms\n", whole);
 	std::printf("dialog pass, only the OK button      %8.4f ms\n", okOnly);
 	std::printf("whole / OK only                      %8.1f\n", whole / okOnly);
