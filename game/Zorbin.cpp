@@ -8,6 +8,7 @@
 #include "engine/core/Messages.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Time.h"
+#include "engine/files/ZIPFileSystem.h"
 #include "engine/image/Image.h"
 #include "engine/platform/ProcessGlobals.h"
 #include "engine/platform/SystemRegistry.h"
@@ -23,6 +24,9 @@ static const char* const kSplashSample = "splash.ogg";
 // (1.2 MB); a picture claiming more than this is refused before it is
 // decoded, so a doctored archive cannot make a load allocate gigabytes.
 static const int64_t kMaxPictureBytes = 16 * 1024 * 1024;
+// Nothing the game reads comes near this; a member claiming more is refused
+// before a byte is allocated for it.
+static const int64_t kMaxMemberBytes = 64 * 1024 * 1024;
 
 const HRect Zorbin::s_scoreRect(470, 150, 625, 175);
 const HRect Zorbin::s_levelRect(520, 205, 575, 230);
@@ -117,6 +121,7 @@ bool Zorbin::m_init(const char* commandLine, const char* resourceDir) {
 		return false;
 	}
 	HImage::setMaxBytes(kMaxPictureBytes);
+	HZIPFileSystem::setMaxMemberBytes(kMaxMemberBytes);
 
 	char             resourceFile[256];
 	HSystemRegistry* registry = getSystemRegistry();

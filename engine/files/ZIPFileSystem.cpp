@@ -6,6 +6,11 @@
 #include "engine/core/Messages.h"
 
 static const int s_caseFold = 2;
+static int64_t   s_maxMemberBytes = 0;
+
+void HZIPFileSystem::setMaxMemberBytes(int64_t maxBytes) {
+	s_maxMemberBytes = maxBytes;
+}
 
 HZIPFileSystem::HZIPFileSystem() : m_ppArchive(new (std::nothrow) HZipArchive*(nullptr)) {
 }
@@ -74,6 +79,11 @@ HFile* HZIPFileSystem::openFileForRead(const char* name) {
 	}
 	// Sizes of 2^31 or more cannot be told through the 32-bit size.
 	uint32_t size = file->getEntryInfo()->uncompressedSize;
+	if (s_maxMemberBytes > 0 && size > s_maxMemberBytes) {
+		debugPrint("HZIPFileSystem::openFileForRead - file '%s' claims %u bytes", name, size);
+		memset(file->getEntryInfo(), 0, sizeof(zipEntryInfo));
+		return nullptr;
+	}
 	file->setSize(size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size));
 	file->setInUse(true);
 	return file;

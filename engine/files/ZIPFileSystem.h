@@ -23,6 +23,11 @@ public:
 
 	HZipArchive* getArchive() const { return m_ppArchive ? *m_ppArchive : nullptr; }
 
+	// A member declaring more bytes than this is not opened, so a doctored
+	// archive cannot make a reader allocate its claimed size; 0 or less lifts
+	// the bound (the default).
+	static void setMaxMemberBytes(int64_t maxBytes);
+
 protected:
 	void m_closeFile(HFile* file) override;
 

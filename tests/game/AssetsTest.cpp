@@ -433,4 +433,31 @@ TEST_F(AssetsTest, LoadingBarGrowsSliceBySliceAndIsFullAtThe137thPicture) {
 	}
 }
 
+// A doctored archive fails at once instead of allocating what it claims: a
+// picture claiming 23170 x 23170 pixels, a member claiming nearly 4 GB.
+TEST_F(AssetsTest, ClaimedHugeSizesAreRefusedBeforeAnythingIsAllocated) {
+	Members               members = generatedMembers();
+	std::vector<uint8_t>& jpeg = members.at("arena.jpg");
+	size_t                sof = 0;
+	for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+		if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+			sof = i;
+			break;
+		}
+	}
+	ASSERT_NE(sof, 0u);
+	jpeg[sof + 5] = jpeg[sof + 7] = 23170 >> 8;
+	jpeg[sof + 6] = jpeg[sof + 8] = 23170 & 0xFF;
+	std::string dir = resourcesWithArchive();
+	writeArchive(dir + "kerbon.orz", members);
+	Loaded l = startFailingAtTheBitmaps(dir);
+	EXPECT_EQ(l.counts[SPR_BACKGROUND], 1);
+	EXPECT_EQ(l.counts[SPR_ARENA], 0);
+
+	writeArchiveWithClaimedSize(dir + "kerbon.orz", generatedMembers(), "pause.jpg", 0xFFFFFF00u);
+	l = startFailingAtTheBitmaps(dir);
+	EXPECT_EQ(l.counts[SPR_ARENA], 1);
+	EXPECT_EQ(l.counts[SPR_PAUSE], 0);
+}
+
 } // namespace

@@ -58,17 +58,33 @@ void writeArchive(const std::string& path, const Members& members) {
 	s_writeBytes(path, zipfixture::build(s_fixtureMembers(members)).bytes);
 }
 
-void writeArchiveWithBrokenCrc(const std::string& path, const Members& members, const std::string& name) {
+// Writes the archive after patch has changed the member called name.
+static void s_writePatched(const std::string& path, const Members& members, const std::string& name,
+						   const std::function<void(zipfixture::Archive&, size_t)>& patch) {
 	const std::vector<zipfixture::Member> list = s_fixtureMembers(members);
 	zipfixture::Archive                   archive = zipfixture::build(list);
 	for (size_t i = 0; i < list.size(); ++i) {
 		if (list[i].name == name) {
-			const uint32_t wrong = 0x12345678u;
-			zipfixture::set32(archive.bytes, archive.localOffsets[i] + 14, wrong);
-			zipfixture::set32(archive.bytes, archive.centralOffsets[i] + 16, wrong);
+			patch(archive, i);
 		}
 	}
 	s_writeBytes(path, archive.bytes);
+}
+
+void writeArchiveWithBrokenCrc(const std::string& path, const Members& members, const std::string& name) {
+	s_writePatched(path, members, name, [](zipfixture::Archive& a, size_t i) {
+		const uint32_t wrong = 0x12345678u;
+		zipfixture::set32(a.bytes, a.localOffsets[i] + 14, wrong);
+		zipfixture::set32(a.bytes, a.centralOffsets[i] + 16, wrong);
+	});
+}
+
+void writeArchiveWithClaimedSize(const std::string& path, const Members& members, const std::string& name,
+								 uint32_t size) {
+	s_writePatched(path, members, name, [size](zipfixture::Archive& a, size_t i) {
+		zipfixture::set32(a.bytes, a.localOffsets[i] + 22, size);
+		zipfixture::set32(a.bytes, a.centralOffsets[i] + 24, size);
+	});
 }
 
 void writeFolder(const std::string& folder, const Members& members) {

@@ -28,6 +28,9 @@ void writeArchive(const std::string& path, const Members& members);
 void writeFolder(const std::string& folder, const Members& members);
 // The archive with the stored CRC-32 of one member changed in both headers.
 void writeArchiveWithBrokenCrc(const std::string& path, const Members& members, const std::string& name);
+// The archive with the uncompressed size one member declares changed in both headers.
+void writeArchiveWithClaimedSize(const std::string& path, const Members& members, const std::string& name,
+								 uint32_t size);
 
 // A demo file: the events' records one after the other.
 void   writeDemo(const std::string& path, const std::vector<HEvent>& events);
