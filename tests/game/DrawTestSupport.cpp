@@ -1,9 +1,11 @@
 #include "tests/game/DrawTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "engine/video/DisplayDevice.h"
+#include "engine/image/Image.h"
 #include "engine/platform/ProcessGlobals.h"
 #include "engine/video/MemorySurface.h"
 #include "game/ZBTileTypes.h"
@@ -87,6 +89,11 @@ void drawResetToPlay(Zorbin& game) {
 	game.m_now = KyTime::fromTime64(1000);
 	game.m_lastBlank = { 0, 0 };
 	std::memset(game.m_popups, 0, sizeof game.m_popups);
+	game.m_rng.seed(20261216); // the same reserves in every test
+	game.m_board.m_colours = 3;
+	game.m_board.m_colourOffset = 0;
+	game.m_board.m_blackJellyBeans = 0;
+	game.m_board.m_fillReserves(false);
 	drawSetBoard(game, board);
 	drawTick(game, 0);
 	game.m_updateTimer();
@@ -185,4 +192,43 @@ HRect drawCellRect(int x, int y) {
 		return ::testing::AssertionFailure() << sprite.getName() << " has no opaque pixel inside the clip";
 	}
 	return ::testing::AssertionSuccess();
+}
+
+DrawSpriteSwap::DrawSpriteSwap(Zorbin& game, int entry, int width, int height, uint8_t r, uint8_t g, uint8_t b,
+							   uint8_t alpha)
+	: m_game(game), m_entry(entry), m_ok(false) {
+	QVSprite& sprite = game.m_sprites[entry];
+	while (sprite.isLoaded()) {
+		sprite.unload();
+	}
+	HImage image(width, height, IMAGE_FORMAT_32BIT);
+	for (int y = 0; y < height; ++y) {
+		for (int x = 0; x < width; ++x) {
+			image.setPixel32(x, y, HImage::makePixel32(r, g, b, alpha));
+		}
+	}
+	m_ok = image.getPixels() != nullptr && sprite.createFromImage(game.m_pDisplayDevice, &image);
+	// The conversion dithers; one colour throughout makes every pixel known.
+	H2DMemorySurface* surface = m_ok ? dynamic_cast<H2DMemorySurface*>(sprite.getSurface()) : nullptr;
+	if (surface != nullptr) {
+		const uint16_t colour = surface->getPixels()[0];
+		for (int y = 0; y < surface->getHeight(); ++y) {
+			uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(surface->getPixels()) +
+														y * surface->getPitch());
+			std::fill(row, row + surface->getWidth(), colour);
+		}
+	}
+}
+
+DrawSpriteSwap::~DrawSpriteSwap() {
+	QVSprite& sprite = m_game.m_sprites[m_entry];
+	while (sprite.isLoaded()) {
+		sprite.unload();
+	}
+	m_game.m_loadSprite(m_entry);
+}
+
+uint16_t DrawSpriteSwap::pixel() const {
+	const H2DMemorySurface* surface = dynamic_cast<const H2DMemorySurface*>(m_game.m_sprites[m_entry].getSurface());
+	return surface != nullptr ? surface->getPixels()[0] : 0;
 }

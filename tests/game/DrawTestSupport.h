@@ -40,6 +40,24 @@ std::vector<HRect> drawDirty(Zorbin& game);
 
 HRect drawCellRect(int x, int y);
 
+// Puts a picture of one colour and the given size into a sprite-table entry
+// for its lifetime, then loads the entry's own file again.
+class DrawSpriteSwap {
+public:
+	DrawSpriteSwap(Zorbin& game, int entry, int width, int height, uint8_t r, uint8_t g, uint8_t b,
+				   uint8_t alpha = 255);
+	~DrawSpriteSwap();
+	uint16_t pixel() const; // the colour as the screen holds it
+	bool     ok() const { return m_ok; }
+
+private:
+	DrawSpriteSwap(const DrawSpriteSwap&) = delete;
+	DrawSpriteSwap& operator=(const DrawSpriteSwap&) = delete;
+	Zorbin&         m_game;
+	int             m_entry;
+	bool            m_ok;
+};
+
 #define DRAW_GAME_OR_SKIP(var)                                                                                         \
 	std::string var##Why;                                                                                              \
 	Zorbin*     var##Ptr = drawGame(&var##Why);                                                                        \
