@@ -25,6 +25,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 #include "engine/input/Event.h"
@@ -177,7 +178,14 @@ double s_floorMs(const std::string& archive) {
 	return s_msSince(start);
 }
 
+double s_cpuMsOfSelf() {
+	timespec t;
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+	return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 pid_t s_start(const std::string& program, const std::string& dir, bool quit) {
+	fflush(stdout); // the child must not write the parent's pending lines again
 	const pid_t pid = fork();
 	if (pid == 0) {
 		if (chdir(dir.c_str()) != 0) {
@@ -233,16 +241,21 @@ int main(int argc, char** argv) {
 	fwrite(record, 1, sizeof(record), demo);
 	fclose(demo);
 
-	std::vector<double> startup, floor;
+	// Wall time and processor time: on a busy machine the second is the fairer one.
+	std::vector<double> startup, floor, startupCpu, floorCpu;
 	long                peakKb = 0;
 	for (int i = 0; i < runs; ++i) {
+		const double cpu0 = s_cpuMsOfSelf();
 		floor.push_back(s_floorMs(archive));
+		floorCpu.push_back(s_cpuMsOfSelf() - cpu0);
 		const Clock::time_point start = Clock::now();
 		const pid_t             pid = s_start(program, dir, true);
 		int                     status = 0;
 		rusage                  usage;
 		wait4(pid, &status, 0, &usage);
 		startup.push_back(s_msSince(start));
+		startupCpu.push_back((usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+							 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0);
 		peakKb = std::max(peakKb, usage.ru_maxrss);
 		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
 			printf("start-up run %d failed (status %d)\n", i, status);
@@ -251,6 +264,8 @@ int main(int argc, char** argv) {
 	}
 	std::sort(startup.begin(), startup.end());
 	std::sort(floor.begin(), floor.end());
+	std::sort(startupCpu.begin(), startupCpu.end());
+	std::sort(floorCpu.begin(), floorCpu.end());
 	const double s = startup[startup.size() / 2], f = floor[floor.size() / 2];
 	printf("start-up to the first frame of the start screen, then quit: median %.1f ms (min %.1f, max %.1f) over %d "
 		   "runs\n",
@@ -259,6 +274,8 @@ int main(int argc, char** argv) {
 		   "max %.1f)\n",
 		   f, floor.front(), floor.back());
 	printf("start-up / floor: %.2f (target at most 1.3)\n", s / f);
+	const double sc = startupCpu[startupCpu.size() / 2], fc = floorCpu[floorCpu.size() / 2];
+	printf("processor time: start-up median %.1f ms, floor median %.1f ms, start-up / floor %.2f\n", sc, fc, sc / fc);
 	printf("peak resident set of a run to the start screen: %.1f MB (target under 40)\n", peakKb / 1024.0);
 
 	// Idle: the start screen left alone, its processor time per second.
