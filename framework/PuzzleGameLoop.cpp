@@ -187,8 +187,9 @@ void HPuzzleGame::m_drawSoftwareCursor(HRect* clip) {
 		m_showSystemCursor(true);
 		return;
 	}
+	// The sprite first: the cvar lookup costs more, once per dirty rectangle.
 	QVSprite* sprite = m_getCursorSprite();
-	if (!m_useSpriteCursor() || !sprite || !m_bCursorVisible) {
+	if (!sprite || !m_bCursorVisible || !m_useSpriteCursor()) {
 		return;
 	}
 	m_showSystemCursor(false);
