@@ -342,3 +342,42 @@ TEST(MainLoop, WithoutDevicesTheLoopSkipsEveryDeviceCall) {
 	EXPECT_TRUE(game.painted.empty());
 	game.stop();
 }
+
+TEST(MainLoop, HidingTheSoftwareCursorRepaintsItsPlaceWithoutIt) {
+	FrameworkTestEnv  env;
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 1"));
+	game.m_eventQueue.postEvent(mouseMove(40, 30));
+	HEvent e;
+	ASSERT_TRUE(game.m_eventQueue.getNextEvent(e, false));
+	game.m_presentFrame();
+	game.m_setCursorVisible(true); // unchanged: nothing to repaint
+	EXPECT_EQ(0, game.m_dirtyRects.getCount());
+	game.m_setCursorVisible(false);
+	const int s = FrameworkTestGame::CURSOR_SIZE;
+	EXPECT_EQ(rectsText({ HRect(40, 30, 40 + s, 30 + s) }), rectsText(dirtyOf(game)));
+	game.m_drawFrame(false);
+	game.m_drawCursorInDirtyRects();
+	game.m_presentFrame();
+	EXPECT_EQ(FrameworkTestGame::patternAt(41, 31), game.display()->pixel(41, 31));
+	game.stop();
+}
+
+TEST(MainLoop, ControlHoverIsRefreshedAtTheLastPointerPosition) {
+	FrameworkTestEnv  env;
+	FrameworkTestGame game;
+	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	UIControl* button = new UIControl(new BoxDelegate);
+	button->setPosition(10, 10);
+	game.m_addControl(button);
+	game.m_eventQueue.postEvent(mouseMove(12, 12));
+	HEvent e;
+	ASSERT_TRUE(game.m_eventQueue.getNextEvent(e, false));
+	EXPECT_FALSE(button->isHighlighted());
+	game.m_refreshControlHover();
+	EXPECT_TRUE(button->isHighlighted());
+	game.m_removeControl(button);
+	delete button;
+	game.m_addControl(nullptr);
+	game.stop();
+}
