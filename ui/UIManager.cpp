@@ -25,7 +25,11 @@ UIManager::UIManager()
 	: m_pControls(new HObjectList(&UIControl::s_classDescriptor)), m_pCapture(nullptr), m_pFocus(nullptr) {
 }
 
-UIManager::~UIManager() = default;
+// The shutdown has normally destroyed the controls already; a manager that
+// never saw one must not lose what it owns.
+UIManager::~UIManager() {
+	destroyAllControls();
+}
 
 bool UIManager::addControl(HObject* control) {
 	if (!m_pControls || m_pControls->pushFront(control) != 0) {
