@@ -23,6 +23,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/core/File.h"
 #include "engine/files/ZIPFileSystem.h"
+#include "tests/support/OggMemory.h"
 
 namespace {
 
@@ -70,35 +71,6 @@ std::vector<double> measure(const std::vector<std::function<void()>>& chunks) {
 		}
 	}
 	return best;
-}
-
-// vorbisfile over memory, for the bare decode loop.
-struct Memory {
-	const std::vector<uint8_t>* bytes;
-	size_t                      pos;
-};
-size_t memRead(void* to, size_t size, size_t count, void* src) {
-	Memory* m = static_cast<Memory*>(src);
-	size_t  n = std::min(size * count, m->bytes->size() - m->pos) / size * size;
-	memcpy(to, m->bytes->data() + m->pos, n);
-	m->pos += n;
-	return n / size;
-}
-int memSeek(void* src, ogg_int64_t offset, int whence) {
-	Memory*    m = static_cast<Memory*>(src);
-	const long size = static_cast<long>(m->bytes->size());
-	const long to = (whence == SEEK_SET           ? 0
-							 : whence == SEEK_CUR ? static_cast<long>(m->pos)
-												  : size) +
-			static_cast<long>(offset);
-	if (to < 0 || to > size) {
-		return -1;
-	}
-	m->pos = static_cast<size_t>(to);
-	return 0;
-}
-long memTell(void* src) {
-	return static_cast<long>(static_cast<Memory*>(src)->pos);
 }
 
 // One voice for the SDL peer: the sample as 16-bit stereo, looping.
@@ -155,10 +127,9 @@ int main(int argc, char** argv) {
 		std::fprintf(stderr, "bench_audio: theme.ogg does not decode\n");
 		return 1;
 	}
-	Memory         memory{ &theme, 0 };
-	OggVorbis_File bare;
-	ov_callbacks   callbacks{ memRead, memSeek, nullptr, memTell };
-	if (ov_open_callbacks(&memory, &bare, nullptr, 0, callbacks) < 0) {
+	oggmemory::Reader memory{ &theme, 0 };
+	OggVorbis_File    bare;
+	if (oggmemory::open(&bare, &memory) < 0) {
 		return 1;
 	}
 	std::vector<uint8_t> out(s_chunkBytes), work(s_chunkBytes);

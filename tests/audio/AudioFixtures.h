@@ -1,11 +1,13 @@
 // Fixtures of the audio tests: Ogg Vorbis files encoded here with
 // libvorbisenc and decoded by libvorbisfile as the reference, WAV files made
-// byte by byte, and a file system over files held in memory.
+// byte by byte, a file system over files held in memory, and a music stream
+// that holds a mix under way.
 #pragma once
 
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,10 +15,14 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/File.h"
+#include "engine/audio/StreamingAudioSource.h"
 #include "engine/files/FileSystem.h"
+#include "tests/support/LittleEndian.h"
+#include "tests/support/OggMemory.h"
 
 namespace audiofixture {
 
@@ -114,43 +120,11 @@ struct Reference {
 	Bytes pcm;
 };
 
-namespace detail {
-struct Cursor {
-	const Bytes* bytes;
-	size_t       pos;
-};
-inline size_t read(void* to, size_t size, size_t count, void* src) {
-	Cursor* c = static_cast<Cursor*>(src);
-	size_t  n = size * count;
-	if (n > c->bytes->size() - c->pos) {
-		n = (c->bytes->size() - c->pos) / size * size;
-	}
-	memcpy(to, c->bytes->data() + c->pos, n);
-	c->pos += n;
-	return n / size;
-}
-inline int seek(void* src, ogg_int64_t offset, int whence) {
-	Cursor*    c = static_cast<Cursor*>(src);
-	const long size = static_cast<long>(c->bytes->size());
-	const long base = whence == SEEK_SET ? 0 : (whence == SEEK_CUR ? static_cast<long>(c->pos) : size);
-	const long to = base + static_cast<long>(offset);
-	if (to < 0 || to > size) {
-		return -1;
-	}
-	c->pos = static_cast<size_t>(to);
-	return 0;
-}
-inline long tell(void* src) {
-	return static_cast<long>(static_cast<Cursor*>(src)->pos);
-}
-} // namespace detail
-
 inline Reference decodeReference(const Bytes& ogg, long startFrame = 0) {
-	Reference      r;
-	detail::Cursor cursor{ &ogg, 0 };
-	ov_callbacks   cb{ detail::read, detail::seek, nullptr, detail::tell };
-	OggVorbis_File vf;
-	if (ov_open_callbacks(&cursor, &vf, nullptr, 0, cb) < 0) {
+	Reference         r;
+	oggmemory::Reader reader{ &ogg, 0 };
+	OggVorbis_File    vf;
+	if (oggmemory::open(&vf, &reader) < 0) {
 		return r;
 	}
 	r.channels = ov_info(&vf, -1)->channels;
@@ -170,21 +144,9 @@ inline Reference decodeReference(const Bytes& ogg, long startFrame = 0) {
 	return r;
 }
 
-inline void put16(Bytes& v, uint32_t x) {
-	v.push_back(static_cast<uint8_t>(x));
-	v.push_back(static_cast<uint8_t>(x >> 8));
-}
-
-inline void put32(Bytes& v, uint32_t x) {
-	put16(v, x & 0xFFFF);
-	put16(v, x >> 16);
-}
-
-inline void set32(Bytes& v, size_t at, uint32_t x) {
-	for (int i = 0; i < 4; ++i) {
-		v[at + i] = static_cast<uint8_t>(x >> (8 * i));
-	}
-}
+using littleendian::put16;
+using littleendian::put32;
+using littleendian::set32;
 
 // A canonical 44-byte-header WAV file around the sample bytes.
 inline Bytes makeWav(int channels, int bits, int rate, const Bytes& samples) {
@@ -293,6 +255,25 @@ private:
 
 	std::map<std::string, Entry> m_files;
 	std::vector<HFile*>          m_open;
+};
+
+// A music stream that holds the mixer inside readNextChunk until released,
+// so the main thread can act while a chunk is under way.
+class GateStream : public HStreamingAudioSource {
+public:
+	GateStream() { init(2, 16, 22050); }
+	int32_t open() override { return 1; }
+	void    close() override {}
+	int32_t readNextChunk(uint8_t* buffer, int32_t length) override {
+		inside.store(true);
+		while (!released.load()) {
+			std::this_thread::yield();
+		}
+		memset(buffer, 0, static_cast<size_t>(length));
+		return length;
+	}
+	std::atomic<bool> inside{ false };
+	std::atomic<bool> released{ false };
 };
 
 } // namespace audiofixture

@@ -80,28 +80,6 @@ TEST(AudioThreads, PlayStopAndUnloadAgainstAPullingThread) {
 	}
 }
 
-namespace {
-
-// A music stream that holds the mixer inside readNextChunk until released.
-class GateStream : public HStreamingAudioSource {
-public:
-	GateStream() { init(2, 16, 22050); }
-	int32_t open() override { return 1; }
-	void    close() override {}
-	int32_t readNextChunk(uint8_t* buffer, int32_t length) override {
-		inside.store(true);
-		while (!released.load()) {
-			std::this_thread::yield();
-		}
-		memset(buffer, 0, static_cast<size_t>(length));
-		return length;
-	}
-	std::atomic<bool> inside{ false };
-	std::atomic<bool> released{ false };
-};
-
-} // namespace
-
 TEST(AudioThreads, UnloadWaitsForTheMixThatMayStillReadTheSample) {
 	MemoryFileSystem fs;
 	fs.add("a.wav", makeWav(2, 16, 22050, le16(tone(4000, 2))));

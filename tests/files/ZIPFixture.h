@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/LittleEndian.h"
+
 namespace zipfixture {
 
 struct Member {
@@ -28,25 +30,10 @@ struct Archive {
 	size_t               endOffset = 0;  // absolute
 };
 
-inline void put16(std::vector<uint8_t>& v, uint32_t x) {
-	v.push_back(static_cast<uint8_t>(x));
-	v.push_back(static_cast<uint8_t>(x >> 8));
-}
-
-inline void put32(std::vector<uint8_t>& v, uint32_t x) {
-	put16(v, x & 0xFFFF);
-	put16(v, x >> 16);
-}
-
-inline void set16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-	v[at] = static_cast<uint8_t>(x);
-	v[at + 1] = static_cast<uint8_t>(x >> 8);
-}
-
-inline void set32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-	set16(v, at, x & 0xFFFF);
-	set16(v, at + 2, x >> 16);
-}
+using littleendian::put16;
+using littleendian::put32;
+using littleendian::set16;
+using littleendian::set32;
 
 inline std::vector<uint8_t> rawDeflate(const std::vector<uint8_t>& in) {
 	z_stream s;

@@ -14,6 +14,8 @@
 
 #include <jpeglib.h>
 
+#include "tests/support/LittleEndian.h"
+
 namespace imagefixture {
 
 // An 18-byte TGA header followed by the given pixel bytes.
@@ -24,10 +26,8 @@ inline std::vector<uint8_t> tga(int type, int width, int height, int bits, const
 	std::vector<uint8_t> v(18 + id.size() + pixels.size(), 0);
 	v[0] = static_cast<uint8_t>(id.size());
 	v[2] = static_cast<uint8_t>(type);
-	v[12] = static_cast<uint8_t>(width);
-	v[13] = static_cast<uint8_t>(width >> 8);
-	v[14] = static_cast<uint8_t>(height);
-	v[15] = static_cast<uint8_t>(height >> 8);
+	littleendian::set16(v, 12, static_cast<uint32_t>(width));
+	littleendian::set16(v, 14, static_cast<uint32_t>(height));
 	v[16] = static_cast<uint8_t>(bits);
 	v[17] = static_cast<uint8_t>(descriptor);
 	for (size_t i = 0; i < id.size(); ++i) {
