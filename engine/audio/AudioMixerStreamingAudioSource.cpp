@@ -15,6 +15,11 @@
 // wiped by a late clear from the other thread. The audio thread reads the
 // pointer again after the other fields and drops the voice for this chunk
 // when it changed, so it never pairs one sample's data with another's size.
+// Position and loop count carry a generation that every fill, stop and
+// rewind bumps (HVoiceCounter): the audio thread writes its advance back
+// only into the very words it read, and ends a play only while its position
+// word is unchanged, so a change the main thread made during the chunk is
+// never undone, even when it restored the same pointer or position.
 static const uint8_t        s_clearingByte = 0;
 static const uint8_t* const s_clearing = &s_clearingByte;
 
@@ -23,25 +28,6 @@ static const uint8_t* const s_clearing = &s_clearingByte;
 static const int32_t s_blockSamples = HAudioMixerStreamingAudioSource::WORK_BUFFER_BYTES / 2;
 
 enum { FORMAT_STEREO_16, FORMAT_STEREO_8, FORMAT_MONO_8, FORMAT_UNSUPPORTED };
-
-struct HAudioMixerStreamingAudioSource::VoiceRun {
-	int32_t        index;
-	const uint8_t* data;
-	int32_t        channels;
-	int32_t        sampleCount;
-	int32_t        volume;
-	int32_t        position;
-	int32_t        loops;
-	int32_t        startPosition;
-	int32_t        startLoops;
-	bool           ended;
-};
-
-static inline int32_t s_load16(const uint8_t* bytes) {
-	int16_t value;
-	memcpy(&value, bytes, sizeof(value));
-	return value;
-}
 
 static inline void s_store16(uint8_t* bytes, int32_t value) {
 	const int16_t v = static_cast<int16_t>(value);
@@ -90,10 +76,10 @@ void HAudioMixerStreamingAudioSource::m_clearVoice(HAudioVoice& voice) {
 	voice.m_iBits.store(0, o);
 	voice.m_iRate.store(0, o);
 	voice.m_iByteSize.store(0, o);
-	voice.m_iPosition.store(0, o);
+	voice.m_iPosition.set(0);
 	voice.m_uVolume.store(255, o);
 	voice.m_uFlag.store(0, o);
-	voice.m_iLoops.store(0, o);
+	voice.m_iLoops.set(0);
 	voice.m_iSampleCount.store(0, o);
 	voice.m_pData.store(nullptr, std::memory_order_seq_cst);
 }
@@ -122,10 +108,10 @@ int32_t HAudioMixerStreamingAudioSource::playSample(int32_t* voiceOut, const HAu
 		voice.m_iBits.store(sample->m_iBits, o);
 		voice.m_iRate.store(sample->m_iRate, o);
 		voice.m_iByteSize.store(byteSize, o);
-		voice.m_iPosition.store(0, o);
+		voice.m_iPosition.set(0);
 		voice.m_uVolume.store(volume, o);
 		voice.m_uFlag.store(flag, o);
-		voice.m_iLoops.store(loops, o);
+		voice.m_iLoops.set(loops);
 		voice.m_iSampleCount.store(byteSize / (sample->m_iBits / 8), o);
 		voice.m_bPaused.store(0, o);
 		voice.m_pData.store(sample->m_pData, std::memory_order_seq_cst);
@@ -134,7 +120,8 @@ int32_t HAudioMixerStreamingAudioSource::playSample(int32_t* voiceOut, const HAu
 		}
 		return 0;
 	}
-	debugTrace("*WARNING* HAudioMixerStreamingAudioSource::playSample - out of voices\n");
+	debugTrace("*WARNING* HAudioMixerStreamingAudioSource::playSample - out of "
+			   "voices\n");
 	return -1;
 }
 
@@ -146,7 +133,7 @@ void HAudioMixerStreamingAudioSource::setVoicePaused(int32_t index, bool paused)
 
 void HAudioMixerStreamingAudioSource::rewindVoice(int32_t index) {
 	if (static_cast<uint32_t>(index) < MAX_VOICES) {
-		m_voices[index].m_iPosition.store(0, std::memory_order_release);
+		m_voices[index].m_iPosition.set(0);
 	}
 }
 
@@ -180,12 +167,24 @@ void HAudioMixerStreamingAudioSource::setVoiceVolume(int32_t index, int32_t volu
 	}
 }
 
+// The voice's pointer once no clear is under way: the audio thread holds
+// s_clearing for a handful of stores, and may hand the pointer back (see
+// m_finishRun), so a caller that looks for a sample must wait it out.
+static const uint8_t* s_settledData(const HAudioVoice& voice) {
+	const uint8_t* data = voice.m_pData.load(std::memory_order_seq_cst);
+	while (data == s_clearing) {
+		std::this_thread::yield();
+		data = voice.m_pData.load(std::memory_order_seq_cst);
+	}
+	return data;
+}
+
 int32_t HAudioMixerStreamingAudioSource::isDataPlaying(const void* data) const {
 	if (!data) {
 		return 0;
 	}
 	for (const HAudioVoice& voice : m_voices) {
-		if (voice.m_pData.load(std::memory_order_seq_cst) == data) {
+		if (s_settledData(voice) == data) {
 			return 1;
 		}
 	}
@@ -213,7 +212,7 @@ void HAudioMixerStreamingAudioSource::stopVoicesUsing(const void* data) {
 		return;
 	}
 	for (int32_t i = 0; i < MAX_VOICES; ++i) {
-		if (m_voices[i].m_pData.load(std::memory_order_seq_cst) == data) {
+		if (s_settledData(m_voices[i]) == data) {
 			stopVoice(i);
 		}
 	}
@@ -245,16 +244,16 @@ bool HAudioMixerStreamingAudioSource::m_takeRun(int32_t index, VoiceRun& run) co
 	const int32_t bits = voice.m_iBits.load(o);
 	run.sampleCount = voice.m_iSampleCount.load(o);
 	run.volume = voice.m_uVolume.load(o);
-	run.position = voice.m_iPosition.load(o);
-	run.loops = voice.m_iLoops.load(o);
+	run.positionWord = voice.m_iPosition.loadWord(o);
+	run.loopsWord = voice.m_iLoops.loadWord(o);
+	run.position = HVoiceCounter::valueOf(run.positionWord);
+	run.loops = HVoiceCounter::valueOf(run.loopsWord);
 	if (voice.m_pData.load(o) != data) {
 		return false; // stopped or refilled while being read
 	}
 	if (run.channels < 1 || run.channels > m_iChannels || bits != m_iBits || run.sampleCount < 0) {
 		return false; // fields of a clear under way
 	}
-	run.startPosition = run.position;
-	run.startLoops = run.loops;
 	if (run.position < 0 || run.position > run.sampleCount) {
 		run.position = run.sampleCount;
 	}
@@ -265,81 +264,26 @@ bool HAudioMixerStreamingAudioSource::m_takeRun(int32_t index, VoiceRun& run) co
 void HAudioMixerStreamingAudioSource::m_finishRun(const VoiceRun& run) {
 	HAudioVoice& voice = m_voices[run.index];
 	if (run.ended) {
+		// The clear is claimed through the pointer first: while it reads
+		// s_clearing the main thread can neither stop nor refill the voice.
+		// Then the play must still be the one this chunk took; a stop and a
+		// replay of the same sample, or a rewind, has bumped the position's
+		// generation since, and that play goes on.
 		const uint8_t* expected = run.data;
-		if (voice.m_pData.compare_exchange_strong(expected, s_clearing, std::memory_order_seq_cst)) {
-			m_clearVoice(voice);
-		}
-		return;
-	}
-	// A rewind or a refill from the main thread during this chunk wins.
-	int32_t expected = run.startPosition;
-	voice.m_iPosition.compare_exchange_strong(expected, run.position, std::memory_order_acq_rel);
-	expected = run.startLoops;
-	voice.m_iLoops.compare_exchange_strong(expected, run.loops, std::memory_order_acq_rel);
-}
-
-// The end of one repetition: restart or end. A sample without one whole
-// frame ends whatever its loop count, so it cannot spin the audio thread.
-static inline bool s_restart(int32_t& position, int32_t& loops, int32_t sampleCount, int32_t channels) {
-	if (loops == 0 || sampleCount < channels) {
-		return false;
-	}
-	position = 0;
-	if (loops > 0) {
-		--loops;
-	}
-	return true;
-}
-
-// Adds frames of one voice into the block's sums; returns with the voice advanced, restarted or ended.
-template <int OUT_CHANNELS, int BITS>
-static void s_mixVoice(int32_t* sums, int32_t frames, int32_t& position, int32_t& loops, bool& ended,
-					   const uint8_t* data, int32_t channels, int32_t sampleCount, int32_t volume) {
-	int32_t f = 0;
-	while (f < frames) {
-		int32_t available = (sampleCount - position) / channels;
-		if (available <= 0) {
-			if (!s_restart(position, loops, sampleCount, channels)) {
-				ended = true;
-				return;
-			}
-			continue;
-		}
-		const int32_t take = available < frames - f ? available : frames - f;
-		int32_t*      out = sums + f * OUT_CHANNELS;
-		if (BITS == 16) {
-			const uint8_t* in = data + static_cast<size_t>(position) * 2;
-			if (channels == OUT_CHANNELS) {
-				for (int32_t i = 0; i < take * OUT_CHANNELS; ++i) {
-					out[i] += (s_load16(in + 2 * i) * volume) >> 8;
-				}
-			} else {
-				for (int32_t i = 0; i < take; ++i) {
-					const int32_t v = (s_load16(in + 2 * i) * volume) >> 8;
-					out[2 * i] += v;
-					out[2 * i + 1] += v;
-				}
-			}
-		} else {
-			const uint8_t* in = data + position;
-			if (channels == OUT_CHANNELS) {
-				for (int32_t i = 0; i < take * OUT_CHANNELS; ++i) {
-					out[i] += ((in[i] - 128) * volume) >> 8;
-				}
-			} else {
-				for (int32_t i = 0; i < take; ++i) {
-					const int32_t v = ((in[i] - 128) * volume) >> 8;
-					out[2 * i] += v;
-					out[2 * i + 1] += v;
-				}
-			}
-		}
-		f += take;
-		position += take * channels;
-		if (sampleCount - position < channels && !s_restart(position, loops, sampleCount, channels)) {
-			ended = true;
+		if (!voice.m_pData.compare_exchange_strong(expected, s_clearing, std::memory_order_seq_cst)) {
 			return;
 		}
+		if (voice.m_iPosition.loadWord(std::memory_order_seq_cst) != run.positionWord) {
+			voice.m_pData.store(run.data, std::memory_order_seq_cst);
+			return;
+		}
+		m_clearVoice(voice);
+		return;
+	}
+	// A fill, stop or rewind from the main thread during this chunk wins; the
+	// loop count is carried back only with the position it belongs to.
+	if (voice.m_iPosition.advance(run.positionWord, run.position)) {
+		voice.m_iLoops.advance(run.loopsWord, run.loops);
 	}
 }
 
@@ -418,16 +362,7 @@ int32_t HAudioMixerStreamingAudioSource::readNextChunk(uint8_t* buffer, int32_t 
 			if (run.ended) {
 				continue;
 			}
-			if (format == FORMAT_STEREO_16) {
-				s_mixVoice<2, 16>(sums, n, run.position, run.loops, run.ended, run.data, run.channels, run.sampleCount,
-								  run.volume);
-			} else if (format == FORMAT_STEREO_8) {
-				s_mixVoice<2, 8>(sums, n, run.position, run.loops, run.ended, run.data, run.channels, run.sampleCount,
-								 run.volume);
-			} else {
-				s_mixVoice<1, 8>(sums, n, run.position, run.loops, run.ended, run.data, run.channels, run.sampleCount,
-								 run.volume);
-			}
+			sm_mixRun(run, sums, n, channels, bits);
 		}
 
 		if (bits == 16) {

@@ -20,9 +20,10 @@ public:
 	HAudioMixerStreamingAudioSource();
 	~HAudioMixerStreamingAudioSource() override;
 
-	int32_t      open() override;                                         // 1
-	void         close() override;                                        // frees every voice; the music stays
-	int32_t      readNextChunk(uint8_t* buffer, int32_t length) override; // audio thread; length
+	int32_t      open() override;  // 1
+	void         close() override; // frees every voice; the music stays
+	int32_t      readNextChunk(uint8_t* buffer,
+							   int32_t  length) override; // audio thread; length
 	void         setMuted(bool muted) override;
 	virtual void setMusicVolume(int32_t volume); // low 8 bits
 
@@ -49,7 +50,24 @@ public:
 	uint8_t                getMusicVolume() const { return m_uMusicVolume.load(std::memory_order_relaxed); }
 
 private:
-	struct VoiceRun;
+	// One voice as a chunk mixes it: what was read at the start, and the
+	// words the advance is written back against.
+	struct VoiceRun {
+		int32_t        index;
+		const uint8_t* data;
+		int32_t        channels;
+		int32_t        sampleCount;
+		int32_t        volume;
+		int32_t        position;
+		int32_t        loops;
+		uint64_t       positionWord; // m_iPosition as read at the start
+		uint64_t       loopsWord;    // m_iLoops as read at the start
+		bool           ended;
+	};
+
+	// Adds frames of the run into the block's sums (outChannels per frame,
+	// the mixer's bits); the run comes back advanced, restarted or ended.
+	static void sm_mixRun(VoiceRun& run, int32_t* sums, int32_t frames, int32_t outChannels, int32_t bits);
 
 	void m_clearVoice(HAudioVoice& voice); // main thread
 	bool m_takeRun(int32_t index, VoiceRun& run) const;
