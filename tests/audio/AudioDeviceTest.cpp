@@ -105,11 +105,21 @@ INSTANTIATE_TEST_SUITE_P(Drivers, AudioDeviceFactory,
 										   DriverCase{ "empty", "", false }, DriverCase{ "noCvar", nullptr, false }),
 						 [](const ::testing::TestParamInfo<DriverCase>& i) { return std::string(i.param.name); });
 
-TEST(AudioDevice, DestroyingNothingDoesNothing) {
+// SDL has one audio device per process: a device that was never opened must
+// not close it when it is closed or destroyed.
+TEST(AudioDevice, NeverOpenedDeviceLeavesTheOpenOneRunning) {
+	Cvars           cvars(nullptr);
+	RecordingSource source;
+	HAudioDevice*   device = HAudioDevice::create(cvars.get(), &source, 2, 16, 22050);
+	ASSERT_NE(nullptr, dynamic_cast<HSDLAudioDevice*>(device));
 	HAudioDevice::destroyAudioDevice(nullptr);
-	HSDLAudioDevice never;
-	never.closeAudioDevice(); // never opened
-	never.pause();
+	{
+		HSDLAudioDevice never;
+		never.closeAudioDevice();
+	}
+	const int32_t before = source.calls.load();
+	EXPECT_TRUE(waitFor([&] { return source.calls.load() > before; })) << "SDL's thread still pulls";
+	HAudioDevice::destroyAudioDevice(device);
 }
 
 TEST(AudioDevice, WithTheSilentDeviceVoicesNeverEnd) {

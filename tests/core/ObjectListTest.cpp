@@ -160,14 +160,29 @@ TEST(ObjectList, RemovingWhileWalkingVisitsTheRest) {
 	EXPECT_EQ(list.getPrev(nullptr), nullptr);
 }
 
+// An object whose bytes show whether anything wrote to or freed it.
+class TestPayload : public HObject {
+public:
+	int32_t values[4] = { 11, 22, 33, 44 };
+};
+
 TEST(ObjectList, ObjectsOutliveTheList) {
-	HObject* object = new HObject;
+	TestPayload*  object = new TestPayload;
+	const int32_t id = object->getId();
 	{
 		HObjectList list;
 		list.pushBack(object);
 		list.pushBack(object);
-	} // the nodes go with the list (the leak checker watches), the object stays
-	EXPECT_EQ(object->getRefCount(), 0);
+		list.pushFront(object);
+	} // the nodes go with the list (LeakSanitizer reports any left), the object stays
+	// Still whole (AddressSanitizer reports a read of a freed object) and
+	// still usable in another list.
+	EXPECT_EQ(object->getId(), id);
+	EXPECT_EQ(std::vector<int32_t>(object->values, object->values + 4), (std::vector<int32_t>{ 11, 22, 33, 44 }));
+	HObjectList again;
+	again.pushBack(object);
+	EXPECT_TRUE(s_listHolds(again, { object }));
+	again.clear();
 	delete object;
 }
 

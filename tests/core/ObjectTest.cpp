@@ -102,7 +102,9 @@ TEST(ObjectClass, ClassWithoutRecordReportsNearestBase) {
 TEST(ObjectClass, HashIsNameHashPlusId) {
 	TestButton a;
 	TestButton b;
-	EXPECT_EQ(a.hash(), stringHashNoCase("testbutton") + static_cast<uint32_t>(a.getId()));
+	// h = h * 31 + byte over "testbutton", worked out apart from the code:
+	// the class name's hash is 0x80A33644 whatever the case of the name.
+	EXPECT_EQ(a.hash(), 0x80A33644u + static_cast<uint32_t>(a.getId()));
 	EXPECT_EQ(b.hash() - a.hash(), static_cast<uint32_t>(b.getId() - a.getId()));
 }
 
