@@ -59,6 +59,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 dir=build/fuzz
+mkdir -p "$dir"
 if ! CC=clang CXX=clang++ cmake -S . -B "$dir" -DTX_FUZZ=ON -DTX_TESTS=OFF -DTX_BENCH=OFF \
 	-DTX_WERROR=ON -DTX_SANITIZE=address,undefined >"$dir.configure.log" 2>&1; then
 	cat "$dir.configure.log"

@@ -2,9 +2,13 @@
 # Sets up a Debian 12 machine, builds the project twice (a normal build and
 # one with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every
 # test in both, under a virtual X server; a third, ThreadSanitizer build
-# makes and runs only the audio tests, where the two threads meet. The build
-# folders are kept, so a second run only rebuilds what changed. Exits
-# non-zero when anything fails.
+# makes and runs only the audio tests, where the two threads meet. Before the
+# builds it checks the layout of the sources (clang-format) and that every
+# engine include points down (scripts/check_layers.sh). The console shows
+# each build's progress and the failures only; the full logs stay in the
+# build folders (build/NAME.configure.log, .build.log, .ctest.log), which are
+# kept, so a second run only rebuilds what changed. The last line totals what
+# ctest reported; the script exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +21,52 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
 total_pass=0
 total_fail=0
+total_skip=0
 status=0
+
+mkdir -p build
+
+# The sources keep one layout: the formatter's, from .clang-format.
+echo "=== format: clang-format --dry-run over the tracked sources"
+if ! command -v clang-format >/dev/null; then
+	echo "format: clang-format is missing (bash scripts/setup.sh installs it)"
+	status=1
+elif ! git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror >build.format.log 2>&1; then
+	grep -E "error:" build.format.log | sed -E 's/: error: .*//' | sort -u | sed 's/^/format: not formatted: /' | head -n 40
+	echo "format: run clang-format -i on the files above (full report: build.format.log)"
+	status=1
+else
+	echo "format: ok"
+fi
+bash scripts/check_layers.sh || status=1
+
+# build_progress <name>: passes the build's output through to its log and
+# prints the build's percentage whenever it has gone up by 10 or more.
+build_progress() {
+	awk -v name="$1" '
+		match($0, /^\[ *[0-9]+%\]/) {
+			p = substr($0, RSTART + 1, RLENGTH - 2) + 0
+			if (p >= shown + 10 || (p == 100 && shown < 100)) {
+				printf "%s: build %d%%\n", name, p
+				fflush()
+				shown = p
+			}
+		}'
+}
+
+# ctest_failures: from ctest's report, what a reader needs on the console:
+# each failed test with its output, and the closing summary.
+ctest_failures() {
+	awk '
+		/^ *[0-9]+\/[0-9]+ Test +#[0-9]+:/ {
+			show = ($0 !~ / Passed / && $0 !~ /Skipped/ && $0 !~ /\(Disabled\)/)
+			if (show) print
+			next
+		}
+		/^ *Start +[0-9]+:/ { next }
+		/tests passed, [0-9]+ tests? failed out of/ { summary = 1 }
+		summary || show { print }'
+}
 
 # run_suite <name> <build dir> <cmake args...>. SUITE_TARGET builds that
 # target alone, SUITE_TESTS picks the tests (a ctest -R pattern) and
@@ -32,7 +81,9 @@ run_suite() {
 		status=1
 		return
 	fi
-	if ! ${SUITE_PREFIX:-} cmake --build "$dir" -j "$JOBS" ${SUITE_TARGET:+--target "$SUITE_TARGET"} >"$dir.build.log" 2>&1; then
+	${SUITE_PREFIX:-} cmake --build "$dir" -j "$JOBS" ${SUITE_TARGET:+--target "$SUITE_TARGET"} 2>&1 |
+		tee "$dir.build.log" | build_progress "$name"
+	if [ "${PIPESTATUS[0]}" -ne 0 ]; then
 		grep -E "error|warning" "$dir.build.log" | head -n 60
 		tail -n 20 "$dir.build.log"
 		echo "$name: build failed"
@@ -42,7 +93,8 @@ run_suite() {
 	echo "=== $name: tests"
 	local log="$dir.ctest.log"
 	(cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-		${SUITE_PREFIX:-} ctest --output-on-failure --timeout 600 -j "$JOBS" ${SUITE_TESTS:+-R "$SUITE_TESTS"}) 2>&1 | tee "$log" | grep -v -E "^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed" || true
+		${SUITE_PREFIX:-} ctest --output-on-failure --timeout 600 -j "$JOBS" ${SUITE_TESTS:+-R "$SUITE_TESTS"}) >"$log" 2>&1
+	ctest_failures <"$log"
 	local line
 	line=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$log" | tail -n 1)
 	if [ -z "$line" ]; then
@@ -50,15 +102,19 @@ run_suite() {
 		status=1
 		return
 	fi
-	local failed all
+	local failed all skipped
 	failed=$(echo "$line" | sed -E 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
 	all=$(echo "$line" | sed -E 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2/')
-	total_pass=$((total_pass + all - failed))
+	# ctest counts a skipped test among the passed ones (a disabled one it
+	# leaves out); its list of the tests that did not run marks each skipped
+	# one "(Skipped)".
+	skipped=$(grep -c -E "^[[:space:]]*[0-9]+ - .*\(Skipped\)$" "$log")
+	total_pass=$((total_pass + all - failed - skipped))
 	total_fail=$((total_fail + failed))
+	total_skip=$((total_skip + skipped))
 	[ "$failed" -eq 0 ] || status=1
 }
 
-mkdir -p build
 run_suite "normal" build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite "asan+ubsan" build/asan -DCMAKE_BUILD_TYPE=Debug -DTX_SANITIZE=address,undefined -DTX_BENCH=OFF
 # ThreadSanitizer of gcc 12 can abort at start ("unexpected memory mapping")
@@ -73,5 +129,5 @@ SUITE_TARGET=test_audio SUITE_TESTS='^audio\.' SUITE_PREFIX=$tsan_prefix \
 	run_suite "tsan (audio)" build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTX_SANITIZE=thread -DTX_BENCH=OFF
 
 echo
-echo "total: ${total_pass} passed, ${total_fail} failed"
+echo "total: ${total_pass} passed, ${total_fail} failed, ${total_skip} skipped"
 exit $status
