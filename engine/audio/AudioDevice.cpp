@@ -1,3 +1,4 @@
+// The audio device base and its factory, which picks the SDL or the silent device by "c_soundDriver".
 #include "engine/audio/AudioDevice.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// The software mixer: voices filled and stopped by the main thread, chunks mixed on the audio thread.
 #include "engine/audio/AudioMixerStreamingAudioSource.h"
 
 #include <cstring>

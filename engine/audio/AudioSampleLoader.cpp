@@ -1,3 +1,4 @@
+// One sound file of a file system decoded into a new sample template.
 #include "engine/audio/AudioSampleLoader.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// A compressed sound file held in memory and the read position its decoder's callbacks move.
 #include "engine/audio/CompressedAudioStream.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The silent audio device: accepts everything, never pulls.
 #include "engine/audio/NullAudioDevice.h"
 
 HNullAudioDevice::HNullAudioDevice() {

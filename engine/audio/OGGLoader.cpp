@@ -1,3 +1,4 @@
+// Ogg Vorbis files decoded whole into 16-bit PCM.
 #include "engine/audio/OGGLoader.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Music decoded on demand from an Ogg Vorbis file in memory, looping from a chosen frame.
 #include "engine/audio/OggVorbisAudioStream.h"
 
 #include <climits>

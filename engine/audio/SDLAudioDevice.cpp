@@ -1,3 +1,4 @@
+// SDL's audio output, pulling PCM from the source on SDL's audio thread.
 #include "engine/audio/SDLAudioDevice.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The cache of named samples and the calls that play them on the mixer.
 #include "engine/audio/SoundManager.h"
 
 #include <cstdlib>

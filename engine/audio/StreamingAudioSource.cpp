@@ -1,3 +1,4 @@
+// The format every pull source of sound output carries.
 #include "engine/audio/StreamingAudioSource.h"
 
 HStreamingAudioSource::HStreamingAudioSource() : m_iChannels(0), m_iRate(0), m_iBits(0), m_bMuted(0) {

@@ -1,3 +1,4 @@
+// Canonical PCM WAVE files read and converted to the bits asked for.
 #include "engine/audio/WAVLoader.h"
 
 #include <cstddef>

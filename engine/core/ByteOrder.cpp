@@ -1,3 +1,4 @@
+// Little- and big-endian fields read out of file bytes.
 #include "engine/core/ByteOrder.h"
 
 #include "engine/core/ZOLT.h"

@@ -1,3 +1,4 @@
+// Class records and the process-wide registry that finds them by name.
 #include "engine/core/ClassDescriptor.h"
 
 #include "engine/core/StringUtils.h"

@@ -1,3 +1,4 @@
+// The base of every lent file: its name, mode and size, and the hand-back to its owner.
 #include "engine/core/File.h"
 
 #include <cstring>

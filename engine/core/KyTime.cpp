@@ -1,3 +1,4 @@
+// The 64-bit millisecond time kept as two 32-bit halves.
 #include "engine/core/KyTime.h"
 
 #include "engine/core/Messages.h"

@@ -1,3 +1,4 @@
+// Scalar math: square roots, angles, sine and cosine in degrees, box corners.
 #include "engine/core/MathUtils.h"
 
 #include "engine/core/FloatBits.h"

@@ -1,3 +1,4 @@
+// MT19937 with multiplicative seeding, one 32-bit output per draw.
 #include "engine/core/MersenneTwisterRNG.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The reporting sinks: message boxes, alert, verify box, trace log and the silent debug sinks.
 #include "engine/core/Messages.h"
 
 #include "engine/core/File.h"

@@ -1,3 +1,4 @@
+// The engine's mutex over the thread layer.
 #include "engine/core/Mutex.h"
 
 #include "engine/core/Threads.h"

@@ -1,3 +1,4 @@
+// The root class: serial ids, reference counts and class queries.
 #include "engine/core/Object.h"
 
 #include "engine/core/Messages.h"

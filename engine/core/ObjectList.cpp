@@ -1,3 +1,4 @@
+// The doubly linked list of object pointers with an optional class filter.
 #include "engine/core/ObjectList.h"
 
 H_DEFINE_CLASS(HObjectList, "HObject");

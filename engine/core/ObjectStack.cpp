@@ -1,3 +1,4 @@
+// A stack of object pointers over an object list.
 #include "engine/core/ObjectStack.h"
 
 H_DEFINE_CLASS(HObjectStack, "HObject");

@@ -1,3 +1,4 @@
+// The random number generator interface's shared operations.
 #include "engine/core/RNG.h"
 
 HRNG::~HRNG() {

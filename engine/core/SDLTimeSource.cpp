@@ -1,3 +1,4 @@
+// The default clock: SDL's tick counter and SDL_Delay.
 #include "engine/core/SDLTimeSource.h"
 
 #include <SDL/SDL_timer.h>

@@ -1,3 +1,4 @@
+// Helpers on NUL-terminated strings: compare, hash, bounded copies, tokeniser, formatting.
 #include "engine/core/StringUtils.h"
 
 #include "engine/core/Messages.h"

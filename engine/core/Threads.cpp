@@ -1,3 +1,4 @@
+// The thread layer over POSIX threads and unnamed semaphores.
 #include "engine/core/Threads.h"
 
 #include <errno.h>

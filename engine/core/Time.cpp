@@ -1,3 +1,4 @@
+// The engine's clock through a replaceable time source.
 #include "engine/core/Time.h"
 
 #include "engine/core/SDLTimeSource.h"

@@ -1,3 +1,4 @@
+// Two-float vectors.
 #include "engine/core/Vec2.h"
 
 #include "engine/core/MathUtils.h"

@@ -1,3 +1,4 @@
+// Three-float vectors.
 #include "engine/core/Vec3.h"
 
 #include "engine/core/MathUtils.h"

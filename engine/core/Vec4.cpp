@@ -1,3 +1,4 @@
+// Four-float vectors.
 #include "engine/core/Vec4.h"
 
 #include "engine/core/MathUtils.h"

@@ -1,3 +1,4 @@
+// Integers stored and loaded at any address in a fixed byte order, swaps, float bit patterns, self-test.
 #include "engine/core/ZOLT.h"
 
 #include "engine/core/FloatBits.h"

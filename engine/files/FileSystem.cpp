@@ -1,3 +1,4 @@
+// The base of every file system: its root path.
 #include "engine/files/FileSystem.h"
 
 HFileSystem::HFileSystem() {

@@ -1,3 +1,4 @@
+// A file of a directory file system, over a stdio stream.
 #include "engine/files/StandardFile.h"
 
 #include <cstdio>

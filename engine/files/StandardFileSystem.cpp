@@ -1,3 +1,4 @@
+// A directory on disk as a file system of 16 file slots.
 #include "engine/files/StandardFileSystem.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The resource archive's reader over a file on disk or a block of memory.
 #include "engine/files/ZIPArchive.h"
 
 #include <zlib.h>

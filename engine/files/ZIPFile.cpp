@@ -1,3 +1,4 @@
+// One member of the resource archive, read from its first byte.
 #include "engine/files/ZIPFile.h"
 
 #include <cstring>

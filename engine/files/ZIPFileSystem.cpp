@@ -1,3 +1,4 @@
+// The resource archive read like a directory.
 #include "engine/files/ZIPFileSystem.h"
 
 #include <cstring>

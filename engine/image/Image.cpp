@@ -1,3 +1,4 @@
+// Decoded pictures in memory in one of three pixel formats.
 #include "engine/image/Image.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The loaders' shared part: a file read whole into memory and the image kept.
 #include "engine/image/ImageLoader.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// The loader chosen by the file name.
 #include "engine/image/ImageLoaderProxy.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// JPEG pictures decoded by libjpeg from memory.
 #include "engine/image/JPGLoader.h"
 
 #include <csetjmp>

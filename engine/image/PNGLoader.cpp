@@ -1,3 +1,4 @@
+// PNG pictures decoded by libpng from memory.
 #include "engine/image/PNGLoader.h"
 
 #include <cstdlib>

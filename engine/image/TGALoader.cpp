@@ -1,3 +1,4 @@
+// Uncompressed TGA pictures read, and written.
 #include "engine/image/TGALoader.h"
 
 #include <cstring>

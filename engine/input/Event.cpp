@@ -1,3 +1,4 @@
+// Input events and their 44-byte journal record.
 #include "engine/input/Event.h"
 
 #include "engine/core/ZOLT.h"

@@ -1,3 +1,4 @@
+// The one input queue: polled sources, time-stamp pacing, journal and demo playback.
 #include "engine/input/EventQueue.h"
 
 #include "engine/core/Messages.h"

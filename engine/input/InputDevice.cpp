@@ -1,3 +1,4 @@
+// The input device base and the event source it owns.
 #include "engine/input/InputDevice.h"
 
 #include "engine/input/InputDeviceEventSource.h"

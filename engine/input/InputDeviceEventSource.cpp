@@ -1,3 +1,4 @@
+// The event source that polls an input device.
 #include "engine/input/InputDeviceEventSource.h"
 
 #include "engine/input/InputDevice.h"

@@ -1,3 +1,4 @@
+// Key and mouse-button codes and their names.
 #include "engine/input/KeyCodes.h"
 
 #include <cstddef>

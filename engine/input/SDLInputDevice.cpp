@@ -1,3 +1,4 @@
+// The input device over SDL 1.2's event queue.
 #include "engine/input/SDLInputDevice.h"
 
 #include <cstring>

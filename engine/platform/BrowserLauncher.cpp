@@ -1,3 +1,4 @@
+// A web page opened in the first browser found on PATH.
 #include "engine/platform/BrowserLauncher.h"
 
 #include "engine/platform/SearchPath.h"

@@ -1,3 +1,4 @@
+// The program's command line turned into a "+set" string, help text and settings.
 #include "engine/platform/CommandLine.h"
 
 #include "engine/core/StringUtils.h"

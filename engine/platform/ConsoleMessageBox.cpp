@@ -1,3 +1,4 @@
+// The console message box: framed heading and text on standard output.
 #include "engine/platform/ConsoleMessageBox.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The crash report printed for fatal signals.
 #include "engine/platform/CrashHandler.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The POSIX console's platform services: message box, clipboard, login name.
 #include "engine/platform/PosixPlatform.h"
 
 #include "engine/core/StringUtils.h"

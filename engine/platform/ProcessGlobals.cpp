@@ -1,3 +1,4 @@
+// Values the process keeps for the whole run.
 #include "engine/platform/ProcessGlobals.h"
 
 #include "engine/core/StringUtils.h"

@@ -1,3 +1,4 @@
+// Settings store keys and the settings file's byte layout.
 #include "engine/platform/RegistryEntry.h"
 
 #include <new>

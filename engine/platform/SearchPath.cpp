@@ -1,3 +1,4 @@
+// The folders of a PATH-style list, read the way the searches read them.
 #include "engine/platform/SearchPath.h"
 
 std::vector<std::string> splitSearchPath(const char* path, const char* home) {

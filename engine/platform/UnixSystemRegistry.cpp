@@ -1,3 +1,4 @@
+// The settings store over one binary file in the home folder.
 #include "engine/platform/UnixSystemRegistry.h"
 
 #include "engine/core/Messages.h"

@@ -1,3 +1,4 @@
+// The run-time variables, each a Lua global table {value, flags}.
 #include "engine/script/CvarManager.h"
 
 #include "engine/core/Messages.h"

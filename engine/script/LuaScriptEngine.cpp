@@ -1,3 +1,4 @@
+// The script engine on a Lua state without standard libraries.
 #include "engine/script/LuaScriptEngine.h"
 
 #include "engine/core/Messages.h"

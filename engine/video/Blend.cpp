@@ -1,3 +1,4 @@
+// The blend state and the blend equation of two 16-bit pixels.
 #include "engine/video/Blend.h"
 
 #include "engine/core/Messages.h"

@@ -1,3 +1,4 @@
+// The changed screen areas of one frame, never overlapping.
 #include "engine/video/DirtyRectList.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The display device's drawing interface and software renderer, fonts and frame counts.
 #include "engine/video/DisplayDevice.h"
 
 #include <cmath>

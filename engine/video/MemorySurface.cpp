@@ -1,3 +1,4 @@
+// The concrete 16-bit surface with an optional alpha buffer.
 #include "engine/video/MemorySurface.h"
 
 #include <cstring>

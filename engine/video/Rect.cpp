@@ -1,3 +1,4 @@
+// The integer rectangle of blits, clipping, hit tests and dirty areas.
 #include "engine/video/Rect.h"
 
 #include <cmath>

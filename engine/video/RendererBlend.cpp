@@ -1,3 +1,4 @@
+// The renderer's blending row loops.
 #include "engine/video/Renderer.h"
 
 #include <emmintrin.h>

@@ -1,3 +1,4 @@
+// The renderer's opaque and colour-keyed copy row loops.
 #include "engine/video/Renderer.h"
 
 #include <emmintrin.h>

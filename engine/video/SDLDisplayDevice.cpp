@@ -1,3 +1,4 @@
+// The display device over an SDL 1.2 16-bit video mode.
 #include "engine/video/SDLDisplayDevice.h"
 
 #include <cmath>

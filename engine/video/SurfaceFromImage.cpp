@@ -1,3 +1,4 @@
+// Decoded pictures converted to 16-bit surfaces with dithering and colour key.
 #include "engine/video/SurfaceFromImage.h"
 
 #include <cstring>

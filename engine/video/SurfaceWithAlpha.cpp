@@ -1,3 +1,4 @@
+// Surfaces with an optional 8-bit alpha per pixel.
 #include "engine/video/SurfaceWithAlpha.h"
 
 void H2DSurfaceWithAlpha::setAlpha(uint8_t* alpha) {
