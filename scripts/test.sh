@@ -32,7 +32,7 @@ if ! command -v clang-format >/dev/null; then
 	echo "format: clang-format is missing (bash scripts/setup.sh installs it)"
 	status=1
 elif ! git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror >build.format.log 2>&1; then
-	grep -E "error:" build.format.log | sed -E 's/: error: .*//' | sort -u | sed 's/^/format: not formatted: /' | head -n 40
+	grep -E "error:" build.format.log | sed -E 's/:[0-9]+:[0-9]+: error: .*//' | sort -u | sed 's/^/format: not formatted: /' | head -n 40
 	echo "format: run clang-format -i on the files above (full report: build.format.log)"
 	status=1
 else
