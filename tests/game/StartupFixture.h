@@ -46,6 +46,10 @@ std::map<std::string, std::string> readStore(const std::string& path);
 // onShutdown before every device shutdown (start-up failure, restart, end).
 class ProbeGame : public Zorbin {
 public:
+	// The control manager's list goes only with the services; a game a test
+	// never ran frees it here.
+	~ProbeGame() override { m_uiManager.destroyAllControls(); }
+
 	uint8_t m_handleEvent(HEvent* event) override;
 	void    m_shutdownDevices() override;
 	// The SDL display that records what reaches the screen.
