@@ -60,6 +60,9 @@ protected:
 			g.m_invalidateArena();
 		} else if (next == GS_BURSTING) {
 			g.m_addScorePopup(points * (g.m_levelIndex + 1));
+			// A new pop-up is painted in the frame that makes it, before the
+			// pop-ups' own update has marked it: its box goes with it.
+			g.m_invalidateRect(HRect(g.m_clickPos.x - 189, g.m_clickPos.y, g.m_clickPos.x + 18, g.m_clickPos.y + 23));
 			g.m_animLeft = g.m_animLength = 256;
 			g.m_timeLeft = std::min(g.m_timeLeft + lines * 2.0f, g.m_timeLimit);
 			g.m_score += points * (g.m_levelIndex + 1);
