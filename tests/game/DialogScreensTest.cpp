@@ -1,6 +1,6 @@
 // Pictures of the real window with each of the game's dialogs open, for a
 // person to look at. Runs only when asked for, on an X server:
-//   TX_SCREENSHOT_DIR=/tmp/shots SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 640x480x24" test_game --gtest_filter='DialogScreens*'
+//   TX_SCREENSHOT_DIR=/tmp/shots TX_GAME_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 640x480x24" test_game --gtest_filter='DialogScreens*'
 // Each dialog is opened on the started game, and while it is up the X
 // server's screen is saved with ImageMagick's import as <dir>/<name>.png.
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@ const char* s_dir() {
 void s_shoot(Zorbin& game, const std::string& name, std::vector<HEvent> demo, const std::function<void()>& show,
 			 int shootAt) {
 	bool taken = false;
+	game.HPuzzleGame::m_now = KyTime(DEMO_BASE_MS, 0);
 	{
 		DemoPlayer player(game, demo);
 		player.onPoll = [&](Zorbin&, int now) {

@@ -1,6 +1,7 @@
 #include "tests/game/DrawTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,6 +28,10 @@ Zorbin* drawGame(std::string* why) {
 		// written its file at exit.
 		static FrameworkTestEnv env;
 		(void)env;
+		// The dialog pictures run the game on an X server instead.
+		if (const char* driver = getenv("TX_GAME_VIDEODRIVER")) {
+			setenv("SDL_VIDEODRIVER", driver, 1);
+		}
 		const char* command = "+set c_soundDriver null +set qv_spriteCursor 0";
 		setCommandLine(command);
 		if (g_game.m_cvars.initCvarManager() != 1) {
