@@ -10,7 +10,7 @@ PACKAGES=(
   libogg-dev libvorbis-dev liblua5.4-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth xdotool
   libpixman-1-dev
   libcairo2-dev fonts-dejavu-core libzip-dev
 )

@@ -1,7 +1,10 @@
 #include "tests/support/ChildProcess.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <string>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -97,4 +100,159 @@ ChildResult runProgram(const std::vector<std::string>& args) {
 		execv(argv[0], argv.data());
 		_exit(127);
 	});
+}
+
+extern char** environ;
+
+// The test's environment with the changes applied, built before the fork.
+static std::vector<std::string> s_changedEnvironment(const std::vector<std::string>& changes) {
+	std::vector<std::string> out;
+	for (char** e = environ; *e; ++e)
+		out.push_back(*e);
+	for (const std::string& change : changes) {
+		const size_t      eq = change.find('=');
+		const std::string name = change.substr(0, eq);
+		for (size_t i = 0; i < out.size();) {
+			if (out[i].compare(0, name.size() + 1, name + "=") == 0)
+				out.erase(out.begin() + static_cast<long>(i));
+			else
+				++i;
+		}
+		if (eq != std::string::npos)
+			out.push_back(change);
+	}
+	return out;
+}
+
+RunningProgram::~RunningProgram() {
+	kill();
+}
+
+bool RunningProgram::start(const std::vector<std::string>& args, const std::vector<std::string>& env,
+						   const std::string& outputPath, int keepFd, const std::string& directory) {
+	if (m_pid > 0 || args.empty())
+		return false;
+	const std::vector<std::string> envText = s_changedEnvironment(env);
+	std::vector<char*>             argv;
+	for (const std::string& a : args)
+		argv.push_back(const_cast<char*>(a.c_str()));
+	argv.push_back(nullptr);
+	std::vector<char*> envp;
+	for (const std::string& e : envText)
+		envp.push_back(const_cast<char*>(e.c_str()));
+	envp.push_back(nullptr);
+	const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+	if (out < 0)
+		return false;
+	fflush(stdout);
+	fflush(stderr);
+	const pid_t pid = fork();
+	if (pid == 0) {
+		const int nullIn = open("/dev/null", O_RDONLY);
+		if (nullIn >= 0)
+			dup2(nullIn, STDIN_FILENO);
+		dup2(out, STDOUT_FILENO);
+		dup2(out, STDERR_FILENO);
+		if (keepFd >= 0)
+			fcntl(keepFd, F_SETFD, 0);
+		// A process group of its own: a signal for the test runner's group
+		// does not reach it, and it cannot take the terminal.
+		setpgid(0, 0);
+		if (!directory.empty() && chdir(directory.c_str()) != 0)
+			_exit(127);
+		execve(argv[0], argv.data(), envp.data());
+		_exit(127);
+	}
+	close(out);
+	if (pid < 0)
+		return false;
+	m_pid = pid;
+	m_exitStatus = -1;
+	m_termSignal = 0;
+	return true;
+}
+
+bool RunningProgram::running() {
+	if (m_pid <= 0)
+		return false;
+	int         status = 0;
+	const pid_t r = waitpid(m_pid, &status, WNOHANG);
+	if (r == 0)
+		return true;
+	if (r == m_pid) {
+		if (WIFEXITED(status))
+			m_exitStatus = WEXITSTATUS(status);
+		if (WIFSIGNALED(status))
+			m_termSignal = WTERMSIG(status);
+	}
+	m_pid = -1;
+	return false;
+}
+
+bool RunningProgram::waitForExit(int timeoutMs) {
+	for (int waited = 0; running(); waited += 2) {
+		if (waited >= timeoutMs)
+			return false;
+		usleep(2000);
+	}
+	return true;
+}
+
+bool RunningProgram::sendSignal(int signal) {
+	return m_pid > 0 && ::kill(m_pid, signal) == 0;
+}
+
+void RunningProgram::kill() {
+	if (m_pid <= 0)
+		return;
+	::kill(m_pid, SIGKILL);
+	int status = 0;
+	waitpid(m_pid, &status, 0);
+	if (WIFSIGNALED(status))
+		m_termSignal = WTERMSIG(status);
+	m_pid = -1;
+}
+
+ChildResult runProgramWithEnv(const std::vector<std::string>& args, const std::vector<std::string>& env,
+							  int timeoutMs) {
+	ChildResult       result{ -1, 0, std::string() };
+	TempDir           dir;
+	const std::string out = dir.file("output");
+	RunningProgram    program;
+	if (!program.start(args, env, out))
+		return result;
+	if (!program.waitForExit(timeoutMs))
+		program.kill();
+	result.exitStatus = program.exitStatus();
+	result.signal = program.termSignal();
+	result.output = readWholeFile(out);
+	return result;
+}
+
+bool processExists(pid_t pid) {
+	return pid > 0 && ::kill(pid, 0) == 0;
+}
+
+std::vector<pid_t> childProcesses() {
+	std::vector<pid_t> out;
+	DIR*               proc = opendir("/proc");
+	if (!proc)
+		return out;
+	const std::string self = std::to_string(getpid());
+	while (dirent* entry = readdir(proc)) {
+		const pid_t pid = static_cast<pid_t>(atoi(entry->d_name));
+		if (pid <= 0)
+			continue;
+		// The field after the parenthesised name, its state, then the parent.
+		const std::string stat = readWholeFile(std::string("/proc/") + entry->d_name + "/stat");
+		const size_t      nameEnd = stat.rfind(')');
+		if (nameEnd == std::string::npos)
+			continue;
+		char state = 0;
+		int  parent = 0;
+		if (sscanf(stat.c_str() + nameEnd + 1, " %c %d", &state, &parent) == 2 && std::to_string(parent) == self)
+			out.push_back(pid);
+	}
+	closedir(proc);
+	return out;
 }

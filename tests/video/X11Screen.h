@@ -5,20 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "tests/support/X11Picture.h"
 
 class HSDL2DDisplayDevice;
-
-// 0xRRGGBB pixels, rows top first.
-struct X11Picture {
-	int                   width = 0;
-	int                   height = 0;
-	std::vector<uint32_t> pixels;
-
-	uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
 
 class X11ScreenTest : public ::testing::Test {
 protected:
@@ -42,6 +33,3 @@ private:
 	bool        m_bHadDriver = false;
 	std::string m_savedDriver;
 };
-
-// An 8-bit RGB PNG; false when the file cannot be written.
-bool writePng(const std::string& path, const X11Picture& picture);

@@ -1,0 +1,168 @@
+// The installed programs from the outside: what they do with the command
+// line, without a sound card, on a fatal signal and when the player leaves.
+#include <algorithm>
+#include <csignal>
+#include <regex>
+
+#include "tests/e2e/GameTest.h"
+
+namespace {
+
+const char* const kPrograms[] = { "tumblix", "tumblix-static" };
+
+void requireProgram(const std::string& program) {
+	if (!InstalledGame::get().has(program)) {
+		GTEST_SKIP() << program << " is not part of this build (sanitizer builds leave the static program out)";
+	}
+}
+
+// ---------------------------------------------------------------------------
+// Command lines that end before any window opens.
+
+struct CommandLineCase {
+	const char*              name;
+	std::vector<std::string> args;
+	int                      status;
+	std::vector<std::string> lines; // each must be a whole line of the output
+};
+
+class CommandLineTest : public ::testing::TestWithParam<std::tuple<const char*, CommandLineCase>> {};
+
+TEST_P(CommandLineTest, EndsWithStatusAndText) {
+	const std::string      program = std::get<0>(GetParam());
+	const CommandLineCase& c = std::get<1>(GetParam());
+	const InstalledGame&   installed = InstalledGame::get();
+	ASSERT_TRUE(installed.ok()) << installed.error();
+	requireProgram(program);
+	TempDir                  home;
+	std::vector<std::string> args{ installed.program(program) };
+	args.insert(args.end(), c.args.begin(), c.args.end());
+	// No X server at all: these must end before they need one.
+	const ChildResult r = runProgramWithEnv(args, { "HOME=" + home.path(), "DISPLAY" }, 20000);
+	EXPECT_EQ(r.exitStatus, c.status) << r.output;
+	for (const std::string& line : c.lines) {
+		EXPECT_NE(("\n" + r.output).find("\n" + line + "\n"), std::string::npos) << "no line \"" << line << "\" in\n"
+																				 << r.output;
+	}
+}
+
+const std::vector<std::string> kHelp = {
+	"Tumblix",
+	"Options:",
+	"   --help         -h    Print this information and exit.",
+	"   --nosound      -s    Don't play any sound/music.",
+	"   --swcursor           Use the pretty software cursor (may be slower).",
+	"   --fullscreen   -f    Force fullscreen mode.",
+	"   --windowed     -w    Force windowed mode.",
+};
+
+const CommandLineCase kCommandLines[] = {
+	{ "ShortHelp", { "-h" }, 42, kHelp },
+	{ "LongHelpAnyCase", { "--HELP" }, 42, kHelp },
+	{ "HelpAfterOtherOptions", { "-s", "-w", "--help" }, 42, kHelp },
+	{ "DemoWithoutFile", { "-demo" }, 42, { "Failed to specify demo file, e.g. -demo demo.dem" } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, CommandLineTest,
+						 ::testing::Combine(::testing::ValuesIn(kPrograms), ::testing::ValuesIn(kCommandLines)),
+						 [](const ::testing::TestParamInfo<CommandLineTest::ParamType>& info) {
+							 std::string p = std::get<0>(info.param);
+							 return (p == "tumblix" ? std::string("dynamic_") : std::string("static_")) +
+									 std::get<1>(info.param).name;
+						 });
+
+// ---------------------------------------------------------------------------
+// A fatal signal: the crash report names the functions on the stack and the
+// status tells the signal.
+
+struct SignalCase {
+	int         number;
+	const char* name;
+};
+
+class CrashTest : public GameTest, public ::testing::WithParamInterface<std::tuple<const char*, SignalCase>> {};
+
+TEST_P(CrashTest, PrintsStackDumpAndEndsWith127PlusSignal) {
+	const std::string program = std::get<0>(GetParam());
+	const SignalCase& s = std::get<1>(GetParam());
+	requireProgram(program);
+	GameSession& game = newSession();
+	// Without sound no audio thread runs, so the signal lands in the main loop.
+	startToWindow(game, program, { "-s" });
+	if (HasFatalFailure()) {
+		return;
+	}
+	ASSERT_TRUE(game.process().sendSignal(s.number));
+	ASSERT_TRUE(game.process().waitForExit(20000)) << "still running after the signal";
+	EXPECT_EQ(game.process().termSignal(), 0) << "the signal ended it, not the crash handler";
+	EXPECT_EQ(game.process().exitStatus(), 127 + s.number);
+	const std::string out = game.output();
+	EXPECT_NE(out.find(std::string("Signal ") + s.name + " received.\n\nStack dump:\n{\n"), std::string::npos) << out;
+	EXPECT_NE(out.find("}\n\n"), std::string::npos) << out;
+	// Frames of the program itself are named: main, and the game's own loop.
+	EXPECT_TRUE(std::regex_search(out, std::regex("\t[^\n]*\\(main\\+0x[0-9a-f]+\\)"))) << out;
+	EXPECT_TRUE(std::regex_search(out, std::regex("\t[^\n]*\\(_Z[^\n]*PuzzleGame[^\n]*\\+0x[0-9a-f]+\\)"))) << out;
+}
+
+const SignalCase kSignals[] = {
+	{ SIGSEGV, "SIGSEGV" }, { SIGABRT, "SIGABRT" }, { SIGFPE, "SIGFPE" },
+	{ SIGBUS, "SIGBUS" },   { SIGILL, "SIGILL" },   { SIGQUIT, "SIGQUIT" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, CrashTest,
+						 ::testing::Combine(::testing::ValuesIn(kPrograms), ::testing::ValuesIn(kSignals)),
+						 [](const ::testing::TestParamInfo<CrashTest::ParamType>& info) {
+							 std::string p = std::get<0>(info.param);
+							 return (p == "tumblix" ? std::string("dynamic_") : std::string("static_")) +
+									 std::get<1>(info.param).name;
+						 });
+
+// ---------------------------------------------------------------------------
+// The static program needs no shared library of its own: only the X client
+// libraries, the sound servers SDL talks to, the C library and the loader.
+
+std::vector<std::string> neededLibraries(const std::string& program, std::string& output) {
+	const ChildResult r = runProgramWithEnv({ "/usr/bin/readelf", "-d", program }, { "LC_ALL=C" }, 20000);
+	output = r.output;
+	std::vector<std::string> out;
+	const std::regex         needed("\\(NEEDED\\)[^\\[]*\\[([^\\]]+)\\]");
+	for (std::sregex_iterator it(r.output.begin(), r.output.end(), needed), end; it != end; ++it) {
+		out.push_back((*it)[1]);
+	}
+	return out;
+}
+
+TEST(StaticProgram, LinksOnlySystemLibrariesShared) {
+	const InstalledGame& installed = InstalledGame::get();
+	ASSERT_TRUE(installed.ok()) << installed.error();
+	requireProgram("tumblix-static");
+	const std::string program = installed.program("tumblix-static");
+	// SDL's own needs as Debian's libSDL.a has them: X11, ALSA, PulseAudio and
+	// its text-mode video driver (libcaca).
+	const std::vector<std::string> allowed = {
+		"libX11.so.6",   "libXext.so.6", "libasound.so.2",       "libpulse-simple.so.0",
+		"libpulse.so.0", "libcaca.so.0", "libpthread.so.0",      "libdl.so.2",
+		"libm.so.6",     "libc.so.6",    "ld-linux-x86-64.so.2",
+	};
+	std::string                    output;
+	const std::vector<std::string> needed = neededLibraries(program, output);
+	ASSERT_FALSE(needed.empty()) << output;
+	for (const std::string& library : needed) {
+		EXPECT_NE(std::find(allowed.begin(), allowed.end(), library), allowed.end())
+				<< program << " needs " << library << " shared";
+	}
+	// And the loader finds everything, with none of the game's own libraries
+	// coming in shared by another road.
+	const ChildResult ldd = runProgramWithEnv({ "/usr/bin/ldd", program }, { "LC_ALL=C" }, 20000);
+	EXPECT_EQ(ldd.exitStatus, 0) << ldd.output;
+	EXPECT_EQ(ldd.output.find("not found"), std::string::npos) << ldd.output;
+	for (const char* own : { "libSDL-1.2", "libstdc++", "libgcc_s", "libjpeg", "libpng", "liblua", "libvorbisfile" }) {
+		EXPECT_EQ(ldd.output.find(own), std::string::npos) << own << " is linked shared:\n" << ldd.output;
+	}
+	// The dynamic program, for contrast, does take SDL shared.
+	const ChildResult dynamic =
+			runProgramWithEnv({ "/usr/bin/ldd", installed.program("tumblix") }, { "LC_ALL=C" }, 20000);
+	EXPECT_NE(dynamic.output.find("libSDL-1.2"), std::string::npos) << dynamic.output;
+}
+
+} // namespace
