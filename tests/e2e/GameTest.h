@@ -25,6 +25,13 @@ inline ScreenPoint       cellCentre(int column, int row) {
 		  return { 107 + 42 * column + 21, 101 + 42 * row + 21 };
 }
 
+// Skips the test when the build has no such program (sanitizer builds leave
+// the static one out).
+#define REQUIRE_PROGRAM(program)                                                                                       \
+	if (!InstalledGame::get().has(program)) {                                                                          \
+		GTEST_SKIP() << (program) << " is not part of this build";                                                     \
+	}
+
 // Waits long enough for a start-up under the sanitizers on a busy machine.
 static const int kStartTimeoutMs = 60000;
 

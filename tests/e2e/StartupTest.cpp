@@ -10,12 +10,6 @@ namespace {
 
 const char* const kPrograms[] = { "tumblix", "tumblix-static" };
 
-void requireProgram(const std::string& program) {
-	if (!InstalledGame::get().has(program)) {
-		GTEST_SKIP() << program << " is not part of this build (sanitizer builds leave the static program out)";
-	}
-}
-
 // ---------------------------------------------------------------------------
 // Command lines that end before any window opens.
 
@@ -33,7 +27,7 @@ TEST_P(CommandLineTest, EndsWithStatusAndText) {
 	const CommandLineCase& c = std::get<1>(GetParam());
 	const InstalledGame&   installed = InstalledGame::get();
 	ASSERT_TRUE(installed.ok()) << installed.error();
-	requireProgram(program);
+	REQUIRE_PROGRAM(program);
 	TempDir                  home;
 	std::vector<std::string> args{ installed.program(program) };
 	args.insert(args.end(), c.args.begin(), c.args.end());
@@ -85,7 +79,7 @@ class CrashTest : public GameTest, public ::testing::WithParamInterface<std::tup
 TEST_P(CrashTest, PrintsStackDumpAndEndsWith127PlusSignal) {
 	const std::string program = std::get<0>(GetParam());
 	const SignalCase& s = std::get<1>(GetParam());
-	requireProgram(program);
+	REQUIRE_PROGRAM(program);
 	GameSession& game = newSession();
 	// Without sound no audio thread runs, so the signal lands in the main loop.
 	startToWindow(game, program, { "-s" });
@@ -135,7 +129,7 @@ std::vector<std::string> neededLibraries(const std::string& program, std::string
 TEST(StaticProgram, LinksOnlySystemLibrariesShared) {
 	const InstalledGame& installed = InstalledGame::get();
 	ASSERT_TRUE(installed.ok()) << installed.error();
-	requireProgram("tumblix-static");
+	REQUIRE_PROGRAM("tumblix-static");
 	const std::string program = installed.program("tumblix-static");
 	// SDL's own needs as Debian's libSDL.a has them: X11, ALSA, PulseAudio and
 	// its text-mode video driver (libcaca).
