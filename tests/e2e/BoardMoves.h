@@ -1,16 +1,14 @@
-// Finds the clicks that burst a line on a board read from the screen, by
-// trying the slides on the game's own board model.
+// The board read from the screen, played on the game's own board model: the
+// test player's choice of the next slide, and what a slide does.
 #pragma once
-
-#include <utility>
-#include <vector>
 
 #include "tests/support/ArchivePictures.h"
 
-// The cells to click, in order, the last of which fills a line; at most
-// maxMoves of them. When no line is that close, one move that brings a line
-// nearest to full. Empty only when no move is possible at all.
-std::vector<std::pair<int, int>> findBurstMoves(const ScreenBoard& board, int maxMoves);
+// The cell to click next (the test player's choice); false when no move is possible.
+bool nextMove(const ScreenBoard& board, int& x, int& y);
 
 // The board after clicking cell (x, y); false when that is no move.
 bool applyMove(ScreenBoard& board, int x, int y);
+
+// Some row or column is full of one kind.
+bool hasFullLine(const ScreenBoard& board);
