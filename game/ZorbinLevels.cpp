@@ -151,9 +151,15 @@ void Zorbin::m_resolveBoard(bool& wildcardEntered) {
 	m_state = m_board.m_resolve(lines, points, wildcardEntered, bean);
 	if (m_state == GS_REFILLING) {
 		m_animLeft = m_animLength = REFILL_MS;
+		// The refill moves every burst cell from the frame it starts in; its
+		// own step repaints the arena only from the next frame on.
+		m_invalidateArena();
 	} else if (m_state == GS_BURSTING) {
 		const int64_t earned = static_cast<int64_t>(points) * (static_cast<int64_t>(m_levelIndex) + 1);
 		m_addScorePopup(zbSaturateInt32(earned));
+		// The new pop-up is painted in this frame, before the pop-ups' own
+		// update has marked it; an update of no time marks its whole box.
+		m_updateScorePopups(0);
 		m_animLeft = m_animLength = BURST_MS;
 		const long double added = static_cast<long double>(m_timeLeft) +
 				static_cast<long double>(lines) * static_cast<long double>(m_secondsPerBurst);

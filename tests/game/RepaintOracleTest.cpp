@@ -44,32 +44,10 @@ protected:
 		m_game->m_animLength = ms;
 	}
 
-	// The board's resolution and what the game does with its answer.
+	// The game's own resolution, with the repaints it marks.
 	void resolve() {
-		Zorbin&   g = *m_game;
-		int       lines = 0;
-		int       points = 0;
-		bool      wild = false;
-		bool      bean = false;
-		const int next = g.m_board.m_resolve(lines, points, wild, bean);
-		g.m_state = next;
-		if (next == GS_REFILLING) {
-			g.m_animLeft = g.m_animLength = 128;
-			// The refill moves every burst cell from the frame it starts in;
-			// the refill's own step repaints the arena only from the next.
-			g.m_invalidateArena();
-		} else if (next == GS_BURSTING) {
-			g.m_addScorePopup(points * (g.m_levelIndex + 1));
-			// A new pop-up is painted in the frame that makes it, before the
-			// pop-ups' own update has marked it: its box goes with it.
-			g.m_invalidateRect(HRect(g.m_clickPos.x - 189, g.m_clickPos.y, g.m_clickPos.x + 18, g.m_clickPos.y + 23));
-			g.m_animLeft = g.m_animLength = 256;
-			g.m_timeLeft = std::min(g.m_timeLeft + lines * 2.0f, g.m_timeLimit);
-			g.m_score += points * (g.m_levelIndex + 1);
-			g.m_invalidateRect(Zorbin::s_scoreRect);
-			g.m_burstsToGo -= lines;
-			g.m_invalidateRect(Zorbin::s_toGoRect);
-		}
+		bool wild = false;
+		m_game->m_resolveBoard(wild);
 	}
 
 	// One frame of h ms, then its paint and the comparison.
