@@ -16,6 +16,17 @@ std::string s_program(const char* name) {
 
 class ProgramTest : public GameTest, public ::testing::WithParamInterface<const char*> {
 protected:
+	void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+		// The sanitizer runtimes do not combine with a static C++ runtime, so
+		// a sanitizer build makes no static program.
+		if (std::string(GetParam()) == "tumblix-static") {
+			GTEST_SKIP() << "a sanitizer build makes no tumblix-static";
+		}
+#endif
+		GameTest::SetUp();
+	}
+
 	// A run of the program on a demo of one quit, with a trace in the working folder.
 	ChildResult runOnQuitDemo(const std::string& program, const std::vector<std::string>& options = {}) {
 		writeDemo(workDir() + "/quit.dem", { makeEvent(ET_QUIT, 1000) });
@@ -24,7 +35,9 @@ protected:
 		return runProgram(args);
 	}
 
-	std::string trace() { return readWholeFile(workDir() + "/trace.txt"); }
+	std::string trace() {
+		return readWholeFile(workDir() + "/trace.txt");
+	}
 };
 
 TEST_P(ProgramTest, HelpPrintsTheTitleAndEndsWith42) {
