@@ -26,6 +26,7 @@
 #include "engine/image/TGALoader.h"
 #include "tests/files/ZIPFixture.h"
 #include "tests/image/ImageFixtures.h"
+#include "bench/RatioReporter.h"
 
 namespace {
 
@@ -262,21 +263,6 @@ void BM_TgaPlainCopy(benchmark::State& state) {
 	}
 	state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * s_w * s_h);
 }
-
-// Keeps the mean time of each benchmark for the ratio lines.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-	std::map<std::string, double> seconds;
-
-	void ReportRuns(const std::vector<Run>& runs) override {
-		for (const Run& r : runs) {
-			if (!r.error_occurred && r.iterations > 0) {
-				seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-			}
-		}
-		ConsoleReporter::ReportRuns(runs);
-	}
-};
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "game/ZBGameState.h"
 #include "game/Zorbin.h"
 #include "tests/support/GameDriver.h"
+#include "bench/RatioReporter.h"
 
 namespace {
 GameDriver& s_driver() {
@@ -139,19 +140,6 @@ void BM_DrawNumber1000(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawNumber1000)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-	std::map<std::string, double> seconds;
-
-	void ReportRuns(const std::vector<Run>& runs) override {
-		for (const Run& r : runs) {
-			if (!r.error_occurred && r.iterations > 0) {
-				seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-			}
-		}
-		ConsoleReporter::ReportRuns(runs);
-	}
-};
 } // namespace
 
 int main(int argc, char** argv) {
