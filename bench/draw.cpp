@@ -17,16 +17,6 @@
 #include "bench/RatioReporter.h"
 
 namespace {
-GameDriver& s_driver() {
-	static GameDriver* driver = [] {
-		GameDriver* d = new GameDriver();
-		if (!d->start()) {
-			fprintf(stderr, "the game did not start\n");
-		}
-		return d;
-	}();
-	return *driver;
-}
 
 void s_present(Zorbin& g) {
 	g.m_drawFrame(false);
@@ -37,7 +27,7 @@ void s_present(Zorbin& g) {
 // A level in play: three kinds, the blank at (0, 0), every cell's picture
 // chosen, the timer half full.
 Zorbin& s_playing() {
-	Zorbin& g = s_driver().game();
+	Zorbin& g = sharedGameDriver().game();
 	g.m_setPaused(false);
 	g.m_state = GS_PLAYING;
 	g.m_animLeft = g.m_animLength = 0;
@@ -153,7 +143,7 @@ int main(int argc, char** argv) {
 		printf("play frame / full repaint: %.3f\n", play / full);
 		printf("naive play frame / play frame: %.2f\n", naive / play);
 	}
-	s_driver().shutdown();
+	sharedGameDriver().shutdown();
 	benchmark::Shutdown();
 	return 0;
 }

@@ -28,17 +28,6 @@ struct Split {
 	long   frames = 0;
 };
 
-GameDriver& s_driver() {
-	static GameDriver* driver = [] {
-		GameDriver* d = new GameDriver();
-		if (!d->start()) {
-			fprintf(stderr, "the game did not start\n");
-		}
-		return d;
-	}();
-	return *driver;
-}
-
 // One frame: paint what is dirty, then the time stamp 1 ms later and what
 // the player does by then.
 void s_frame(GameDriver& driver, TestPlayer* player, Split& split) {
@@ -59,7 +48,7 @@ Split s_level;
 Split s_idle;
 
 void BM_PlayLevelTwo(benchmark::State& state) {
-	GameDriver& driver = s_driver();
+	GameDriver& driver = sharedGameDriver();
 	Zorbin&     game = driver.game();
 	for (auto _ : state) {
 		TestPlayer player(TestPlayer::MOUSE);
@@ -77,7 +66,7 @@ void BM_PlayLevelTwo(benchmark::State& state) {
 BENCHMARK(BM_PlayLevelTwo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_IdleStartScreen(benchmark::State& state) {
-	GameDriver& driver = s_driver();
+	GameDriver& driver = sharedGameDriver();
 	Zorbin&     game = driver.game();
 	game.m_state = GS_INFO_START;
 	game.m_invalidateAll();
@@ -108,7 +97,7 @@ int main(int argc, char** argv) {
 		const double idle = (s_idle.update + s_idle.paint) / double(s_idle.frames);
 		printf("played frame / idle frame: %.2f\n", idle > 0 ? played / idle : 0.0);
 	}
-	s_driver().shutdown();
+	sharedGameDriver().shutdown();
 	benchmark::Shutdown();
 	return 0;
 }

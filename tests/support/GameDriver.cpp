@@ -540,3 +540,14 @@ int GameDriver::countSound(const std::string& name, int volume) {
 	}
 	return n;
 }
+
+GameDriver& sharedGameDriver() {
+	static GameDriver* driver = [] {
+		GameDriver* d = new GameDriver();
+		if (!d->start()) {
+			fprintf(stderr, "the game did not start\n");
+		}
+		return d;
+	}();
+	return *driver;
+}

@@ -153,3 +153,7 @@ private:
 	bool                     m_live = false;
 	std::string              m_journal;
 };
+
+// One game started for the whole process, for programs that play many runs
+// on it (the benchmarks); says on standard error when it did not start.
+GameDriver& sharedGameDriver();
