@@ -1,6 +1,7 @@
 // The framework's main loop and frame path. First the loop at rest: CPU time
 // per second of wall time with no input, paused and running, through the real
-// loop on SDL's dummy driver. Then one frame of 1, 25 and 100 dirty
+// loop on SDL's dummy driver, against the floor of a bare loop that only pumps
+// SDL's events and naps 1 ms a pass, as the event queue does when it is empty. Then one frame of 1, 25 and 100 dirty
 // rectangles through m_drawFrame + m_presentFrame against SDL_BlitSurface +
 // SDL_UpdateRects of the same rectangles from a prepared surface.
 #include <SDL.h>
@@ -93,7 +94,8 @@ private:
 	double m_deadline = 0;
 };
 
-void s_idleLoop(BenchGame& game, bool paused, double seconds) {
+// CPU percentage of one core while the loop rests for `seconds`.
+double s_idleLoop(BenchGame& game, bool paused, double seconds) {
 	game.m_bPaused = paused;
 	game.animate = !paused;
 	game.timestamps = 0;
@@ -109,6 +111,28 @@ void s_idleLoop(BenchGame& game, bool paused, double seconds) {
 		   "%ld passes/s\n",
 		   paused ? "paused" : "running", 100.0 * cpu / wall, cpu, wall, 100.0 * (user1 - user0) / wall,
 		   100.0 * (system1 - system0) / wall, long(double(game.timestamps) / wall));
+	return 100.0 * cpu / wall;
+}
+
+// The floor of any loop that naps 1 ms whenever it has nothing to do: the
+// nap itself and SDL's event pump, nothing else, for `seconds`.
+double s_napFloor(double seconds) {
+	const double cpu0 = s_cpuSeconds();
+	const double wall0 = s_wallSeconds();
+	long         passes = 0;
+	while (s_wallSeconds() - wall0 < seconds) {
+		SDL_Event event;
+		SDL_PumpEvents();
+		while (SDL_PollEvent(&event)) {
+		}
+		SDL_Delay(1);
+		++passes;
+	}
+	const double wall = s_wallSeconds() - wall0;
+	const double percent = 100.0 * (s_cpuSeconds() - cpu0) / wall;
+	printf("floor, SDL_PumpEvents + SDL_Delay(1) a pass: %6.2f %% of one core, %ld passes/s\n", percent,
+		   long(double(passes) / wall));
+	return percent;
 }
 
 // n rectangles that do not touch, spread over the screen.
@@ -192,8 +216,15 @@ int main(int argc, char** argv) {
 		fprintf(stderr, "no display on the dummy driver\n");
 		return 1;
 	}
-	s_idleLoop(game, true, seconds);
-	s_idleLoop(game, false, seconds);
+	// The floor before and after the loop, so that a change in the machine's
+	// load during the run shows as a difference between the two.
+	const double floorBefore = s_napFloor(seconds);
+	const double paused = s_idleLoop(game, true, seconds);
+	const double running = s_idleLoop(game, false, seconds);
+	const double floorAfter = s_napFloor(seconds);
+	const double floor = 0.5 * (floorBefore + floorAfter);
+	printf("loop at rest / floor: paused %.2f, running %.2f (paused target: under 1 %% of one core)\n", paused / floor,
+		   running / floor);
 	if (argc <= 2) { // a second argument: the loop alone, for a profiler
 		s_frames(game);
 	}

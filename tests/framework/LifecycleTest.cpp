@@ -14,6 +14,7 @@
 #include "engine/files/ZIPFileSystem.h"
 #include "engine/input/Event.h"
 #include "engine/input/SDLInputDevice.h"
+#include <lua.h>
 #include "tests/support/FrameworkHarness.h"
 
 namespace {
@@ -237,6 +238,71 @@ TEST(Lifecycle, StartUpWithoutACvarStoreReadsEmptySettings) {
 	EXPECT_EQ(nullptr, game.m_pDemoFile);
 	EXPECT_EQ(nullptr, game.m_pDemoFileSystem);
 	game.stop();
+}
+
+namespace {
+
+// The test program is linked with the interpreter's state constructor
+// wrapped (extra.cmake), so a test can make the cvar store fail to start.
+bool s_failLuaStates = false;
+
+} // namespace
+
+extern "C" {
+lua_State* __real_lua_newstate(lua_Alloc allocate, void* data);
+lua_State* __wrap_lua_newstate(lua_Alloc allocate, void* data) {
+	return s_failLuaStates ? nullptr : __real_lua_newstate(allocate, data);
+}
+}
+
+namespace {
+
+class ShutdownCountingGame : public FrameworkTestGame {
+public:
+	using FrameworkTestGame::FrameworkTestGame;
+	bool m_init(const char* commandLine, const char* resourceDir) override {
+		++inits;
+		return FrameworkTestGame::m_init(commandLine, resourceDir);
+	}
+	void m_shutdownDevices() override {
+		++deviceShutdowns;
+		FrameworkTestGame::m_shutdownDevices();
+	}
+	void m_shutdownServices() override {
+		++serviceShutdowns;
+		FrameworkTestGame::m_shutdownServices();
+	}
+	int inits = 0;
+	int deviceShutdowns = 0;
+	int serviceShutdowns = 0;
+};
+
+} // namespace
+
+// Without a cvar store no setting can be read: the start-up has failed, yet
+// both shutdown halves run; the next run starts normally.
+TEST(Lifecycle, AFailedCvarStoreIsAFailedStartUp) {
+	FrameworkTestEnv     env;
+	ShutdownCountingGame game(env.archivePath());
+	game.script.add({ mouseMove(5, 5) });
+	s_failLuaStates = true;
+	game.run("+set c_soundDriver null +set qv_journal 1");
+	s_failLuaStates = false;
+	EXPECT_EQ(0, game.inits);
+	EXPECT_TRUE(game.events.empty());
+	EXPECT_TRUE(game.releases.empty());
+	EXPECT_EQ(1, game.deviceShutdowns);
+	EXPECT_EQ(1, game.serviceShutdowns);
+	EXPECT_EQ(nullptr, game.m_cvars.getEngine());
+	EXPECT_EQ(nullptr, game.m_pFileSystem);
+	EXPECT_EQ(nullptr, game.m_pDisplayDevice);
+	struct stat info;
+	EXPECT_NE(0, stat((env.workDir() + "/journal.bin").c_str(), &info));
+
+	game.run("+set c_soundDriver null");
+	EXPECT_EQ(1, game.inits);
+	EXPECT_FALSE(game.events.empty());
+	EXPECT_EQ((Log{ "audio", "input", "display", "resources", "cvars" }), game.releases);
 }
 
 namespace {

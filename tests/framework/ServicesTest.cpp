@@ -442,3 +442,42 @@ TEST(Services, AssetListLoadsSpritesAndSoundsOrReportsTheBitmaps) {
 	EXPECT_FALSE(game.m_loadSoundList(nullptr, 0, none, 0.0f, 1.0f));
 	game.stop();
 }
+
+namespace {
+
+// Records every load; fails the one it is told to.
+class RecordingCollisionMap : public HCollisionMap {
+public:
+	RecordingCollisionMap(std::vector<std::string>& log, bool fails) : m_log(log), m_fails(fails) {}
+	bool load(HFileSystem* fileSystem, const char* name) override {
+		m_log.push_back(std::string(name) + (fileSystem ? "" : " without files"));
+		return !m_fails;
+	}
+
+private:
+	std::vector<std::string>& m_log;
+	bool                      m_fails;
+};
+
+} // namespace
+
+TEST(Services, CollisionMapsLoadInOrderUntilTheFirstFailure) {
+	FrameworkTestEnv  env;
+	FrameworkTestGame game(env.archivePath());
+	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	std::vector<std::string> log;
+	RecordingCollisionMap    good(log, false), bad(log, true), later(log, false);
+	HCollisionMapListEntry   all[] = { { &good, "a.map" }, { &later, nullptr }, { &good, "b.map" } };
+	EXPECT_TRUE(game.m_loadCollisionMapList(all, 3));
+	EXPECT_EQ((std::vector<std::string>{ "a.map", "b.map" }), log);
+
+	log.clear();
+	HCollisionMapListEntry failing[] = { { &good, "a.map" }, { &bad, "broken.map" }, { &later, "c.map" } };
+	EXPECT_FALSE(game.m_loadCollisionMapList(failing, 3));
+	EXPECT_EQ((std::vector<std::string>{ "a.map", "broken.map" }), log);
+
+	log.clear();
+	EXPECT_TRUE(game.m_loadCollisionMapList(nullptr, 0));
+	EXPECT_TRUE(log.empty());
+	game.stop();
+}
