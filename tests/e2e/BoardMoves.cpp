@@ -22,12 +22,20 @@ struct Model {
 	}
 };
 
+// Slides looked ahead for a line: five find one for most boards of three
+// kinds at once, at a few milliseconds a choice.
+const int s_lookAhead = 5;
+
 } // namespace
 
 bool nextMove(const ScreenBoard& board, int& x, int& y) {
-	Model      model(board);
-	TestPlayer player;
-	return player.chooseMove(model.board, x, y, 4);
+	// One player for all calls: with no line in reach its pseudo-random
+	// choice goes on from the previous one. A fresh player would choose the
+	// same slide for the same board every time, and could slide one tile back
+	// and forth for ever.
+	static TestPlayer s_player;
+	Model             model(board);
+	return s_player.chooseMove(model.board, x, y, s_lookAhead);
 }
 
 bool applyMove(ScreenBoard& board, int x, int y) {

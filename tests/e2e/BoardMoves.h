@@ -4,7 +4,8 @@
 
 #include "tests/support/ArchivePictures.h"
 
-// The cell to click next (the test player's choice); false when no move is possible.
+// The cell to click next (the test player's choice, one player over all
+// calls); false when no move is possible.
 bool nextMove(const ScreenBoard& board, int& x, int& y);
 
 // The board after clicking cell (x, y); false when that is no move.
