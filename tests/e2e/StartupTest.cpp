@@ -131,12 +131,11 @@ TEST(StaticProgram, LinksOnlySystemLibrariesShared) {
 	ASSERT_TRUE(installed.ok()) << installed.error();
 	REQUIRE_PROGRAM("tumblix-static");
 	const std::string program = installed.program("tumblix-static");
-	// SDL's own needs as Debian's libSDL.a has them: X11, ALSA, PulseAudio and
-	// its text-mode video driver (libcaca).
+	// SDL's own needs that Debian has no static archive of (X11, ALSA,
+	// PulseAudio), and the C library: the list the README gives.
 	const std::vector<std::string> allowed = {
-		"libX11.so.6",   "libXext.so.6", "libasound.so.2",       "libpulse-simple.so.0",
-		"libpulse.so.0", "libcaca.so.0", "libpthread.so.0",      "libdl.so.2",
-		"libm.so.6",     "libc.so.6",    "ld-linux-x86-64.so.2",
+		"libX11.so.6",   "libXext.so.6", "libasound.so.2", "libpulse-simple.so.0",
+		"libpulse.so.0", "libm.so.6",    "libc.so.6",      "ld-linux-x86-64.so.2",
 	};
 	std::string                    output;
 	const std::vector<std::string> needed = neededLibraries(program, output);
