@@ -36,7 +36,7 @@ struct HWAVHeader {
 	uint8_t rate[4];
 	uint8_t byteRate[4];
 	uint8_t blockAlign[2];
-	uint8_t bitsPerSample[2];
+	uint8_t m_iBitsPerSample[2];
 	char    dataId[4];
 	uint8_t dataSize[4];
 };
@@ -44,7 +44,7 @@ static_assert(sizeof(HWAVHeader) == HWAVLoader::HEADER_SIZE, "WAV header layout"
 static_assert(offsetof(HWAVHeader, formatSize) == 16, "WAV header layout");
 static_assert(offsetof(HWAVHeader, channels) == 22, "WAV header layout");
 static_assert(offsetof(HWAVHeader, rate) == 24, "WAV header layout");
-static_assert(offsetof(HWAVHeader, bitsPerSample) == 34, "WAV header layout");
+static_assert(offsetof(HWAVHeader, m_iBitsPerSample) == 34, "WAV header layout");
 static_assert(offsetof(HWAVHeader, dataId) == 36, "WAV header layout");
 static_assert(offsetof(HWAVHeader, dataSize) == 40, "WAV header layout");
 
@@ -87,7 +87,7 @@ bool HWAVLoader::decode(const uint8_t* file, int32_t size, const char* name, HAu
 		return false;
 	}
 	const int32_t channels = static_cast<int32_t>(s_readUInt16LE(header.channels));
-	const int32_t fileBits = static_cast<int32_t>(s_readUInt16LE(header.bitsPerSample));
+	const int32_t fileBits = static_cast<int32_t>(s_readUInt16LE(header.m_iBitsPerSample));
 	const int32_t fileRate = readInt32LE(header.rate);
 	if (channels == 0 || (fileBits != 8 && fileBits != 16)) {
 		return false;
