@@ -49,6 +49,11 @@ void debugTrace(const char*, ...) {
 
 void logPrint(const char* format, ...) {
 	S_FORMAT_MESSAGE(format);
+	platformLog(text);
+}
+
+// The platform's log is the trace file.
+void platformLog(const char* text) {
 	logWrite(text);
 }
 

@@ -16,3 +16,4 @@ void debugTrace(const char* format, ...) H_PRINTF(1, 2);   // dropped
 void logPrint(const char* format, ...) H_PRINTF(1, 2);
 void setLogFile(HFile* file); // null stops the log
 void logWrite(const char* text);
+void platformLog(const char* text); // where logPrint's lines go: logWrite

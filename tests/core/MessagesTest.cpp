@@ -86,11 +86,14 @@ TEST(TraceLog, EveryLineIsWrittenAndFlushed) {
 	setLogFile(&trace);
 	logPrint("...Creating %s device\n", "display");
 	logWrite("raw text");
+	platformLog("platform text");
 	logPrint("%s", "");
 	setLogFile(nullptr);
 	logPrint("...after the file was cleared\n");
-	EXPECT_EQ(trace.chunks, (std::vector<std::string>{ "...Creating display device\n", "raw text", "" }));
-	EXPECT_EQ(trace.flushed, (std::vector<bool>{ true, true, true }));
+	platformLog("...after the file was cleared\n");
+	EXPECT_EQ(trace.chunks,
+			  (std::vector<std::string>{ "...Creating display device\n", "raw text", "platform text", "" }));
+	EXPECT_EQ(trace.flushed, (std::vector<bool>{ true, true, true, true }));
 }
 
 TEST(TraceLog, LongLinesAreCutAt1023) {
