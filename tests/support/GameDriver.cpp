@@ -235,6 +235,17 @@ public:
 	bool        m_acting = true;
 };
 
+// Once the demo has played to its end (the queue has let the file go), posts
+// a quit whenever the queue runs dry.
+class QuitAfterDemo : public HEventSource {
+public:
+	void poll(HEventQueue* queue) override {
+		if (!queue->getPlaybackFile()) {
+			queue->postEvent(demo::quit(0));
+		}
+	}
+};
+
 // ---------------------------------------------------------------------------
 
 GameDriver::GameDriver() : GameDriver(Options()) {
@@ -262,6 +273,9 @@ void GameDriver::m_note(uint64_t ms) {
 }
 
 void GameDriver::m_writeSettings() {
+	if (m_options.emptyHome) {
+		return;
+	}
 	const std::string dir = m_folder.file(".orvalis");
 	mkdir(dir.c_str(), 0700);
 	std::string bytes;
@@ -419,7 +433,10 @@ int GameDriver::runDemoFile(const std::string& name, const Observer& observe) {
 		}
 	});
 	g_game.m_eventQueue.setPlaybackFile(&watched);
+	QuitAfterDemo quitter;
+	g_game.m_eventQueue.addEventSource(&quitter);
 	g_game.m_runMainLoop();
+	g_game.m_eventQueue.removeEventSource(&quitter);
 	m_collectSounds();
 	// The quit that ended the loop was handled too.
 	handled = watched.m_records;

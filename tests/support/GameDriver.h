@@ -73,6 +73,9 @@ public:
 		bool        journal = false;      // "journal.bin" in the working folder
 		std::string demoFile;             // played back instead of live input
 		bool        tutorialWord = false; // "-tutorial" in the kept command line
+		// No settings file at all: the game starts as from an empty home
+		// (the settings above are then not written; music is on).
+		bool emptyHome = false;
 	};
 
 	GameDriver();
@@ -104,7 +107,9 @@ public:
 	// The real main loop over a demo file made of these records, from start-up
 	// to shutdown. observe sees each record, by index, once the game has
 	// handled it, with the game's state then. The result is the number of
-	// records handled, -1 when start-up failed.
+	// records handled, -1 when start-up failed. A demo that runs out without
+	// ending the game is followed by quit events (each one closes a dialog,
+	// the last one the game), so the run always returns.
 	using Observer = std::function<void(int record, const HEvent& event, const GameSnapshot& state)>;
 	int runDemo(const std::vector<HEvent>& records, const Observer& observe = Observer());
 	int runDemoFile(const std::string& path, const Observer& observe = Observer());
