@@ -292,9 +292,13 @@ TEST_F(FullscreenTest, AltReturnMidLevelSwitchesBothWaysAndTheGameGoesOn) {
 	EXPECT_TRUE(waitForSetting(game, 0, 0));
 }
 
-TEST_F(FullscreenTest, StartedFullScreenLeavesAndReturnsWithTheSettingSavedEachTime) {
+// Both programs: the static one carries its own copy of SDL's X11 code.
+class StartedFullscreenTest : public FullscreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StartedFullscreenTest, LeavesAndReturnsWithTheSettingSavedEachTime) {
+	REQUIRE_PROGRAM(GetParam());
 	GameSession& game = newSession();
-	startToStartScreen(game, "tumblix", { "-f" });
+	startToStartScreen(game, GetParam(), { "-f" });
 	if (HasFatalFailure()) {
 		return;
 	}
@@ -319,5 +323,10 @@ TEST_F(FullscreenTest, StartedFullScreenLeavesAndReturnsWithTheSettingSavedEachT
 	EXPECT_EQ(game.process().exitStatus(), 0) << game.output();
 	EXPECT_TRUE(waitForSetting(game, 1, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, StartedFullscreenTest, ::testing::Values("tumblix", "tumblix-static"),
+						 [](const ::testing::TestParamInfo<const char*>& info) {
+							 return std::string(info.param) == "tumblix" ? "dynamic" : "static";
+						 });
 
 } // namespace
