@@ -1,5 +1,6 @@
 #include "tests/support/ArchivePictures.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/files/ZIPFileSystem.h"
@@ -61,6 +62,18 @@ const ArchivePicture* ArchivePictures::get(const std::string& name) {
 	}
 	loader.unload();
 	return picture.width > 0 ? &picture : nullptr;
+}
+
+bool ArchivePictures::readFile(const std::string& name, std::vector<uint8_t>& out) {
+	out.clear();
+	HFile* file = m_archive ? m_archive->openFileForRead(name.c_str()) : nullptr;
+	if (!file) {
+		return false;
+	}
+	out.resize(size_t(std::max(file->getSize(), 0)));
+	const bool ok = file->read(out.data(), int32_t(out.size())) == int32_t(out.size());
+	file->close();
+	return ok;
 }
 
 static uint32_t s_pixel(const ArchivePicture& p, int x, int y) {

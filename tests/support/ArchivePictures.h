@@ -28,6 +28,8 @@ public:
 	bool open(const std::string& archivePath);
 	// Null when the archive has no such picture or it does not decode.
 	const ArchivePicture* get(const std::string& name);
+	// Any member's bytes (a sound, ...); false when it is missing or unreadable.
+	bool readFile(const std::string& name, std::vector<uint8_t>& out);
 
 private:
 	std::unique_ptr<HZIPFileSystem>       m_archive;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/tools/SoundDecode.h"
+#include "tests/support/SoundDecode.h"
 #include "tools/kerbgen/SoundEncoder.h"
 
 namespace {

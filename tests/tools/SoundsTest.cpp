@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "tests/tools/SoundDecode.h"
+#include "tests/support/SoundDecode.h"
 #include "tools/kerbgen/Assets.h"
 
 namespace {

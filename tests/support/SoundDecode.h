@@ -1,14 +1,17 @@
 // Decoding helpers for the sound tests: an Ogg Vorbis file in memory through
-// libvorbisfile, to 16-bit little-endian samples as the game decodes it.
+// libvorbisfile, to 16-bit little-endian samples as the game decodes it, and
+// a canonical 16-bit WAV file.
 #pragma once
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "engine/core/ZOLT.h"
 #include "tests/support/OggMemory.h"
 
 struct DecodedSound {
@@ -56,6 +59,26 @@ inline DecodedSound decodeOgg(const std::vector<uint8_t>& bytes, long startFrame
 		}
 	}
 	ov_clear(&vf);
+	out.ok = true;
+	return out;
+}
+
+// A WAV file with the canonical 44-byte header and 16-bit samples; not ok for
+// anything else.
+inline DecodedSound decodeWav16(const std::vector<uint8_t>& bytes) {
+	DecodedSound out;
+	if (bytes.size() < 44 || memcmp(bytes.data(), "RIFF", 4) != 0 || memcmp(bytes.data() + 8, "WAVE", 4) != 0 ||
+		memcmp(bytes.data() + 36, "data", 4) != 0 || ZOLT_getLE16(bytes.data() + 20) != 1 ||
+		ZOLT_getLE16(bytes.data() + 34) != 16 || ZOLT_getLE16(bytes.data() + 22) < 1) {
+		return out;
+	}
+	out.channels = ZOLT_getLE16(bytes.data() + 22);
+	out.rate = static_cast<int>(ZOLT_getLE32(bytes.data() + 24));
+	const size_t size = std::min<size_t>(ZOLT_getLE32(bytes.data() + 40), bytes.size() - 44);
+	for (size_t i = 0; i + 1 < size; i += 2) {
+		out.pcm.push_back(static_cast<int16_t>(ZOLT_getLE16(bytes.data() + 44 + i)));
+	}
+	out.frames = out.decodedFrames();
 	out.ok = true;
 	return out;
 }
