@@ -1,6 +1,9 @@
 #include "tests/e2e/GameTest.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 void GameTest::SetUp() {
 	if (!VirtualDisplay::available()) {
@@ -13,26 +16,34 @@ void GameTest::SetUp() {
 	ASSERT_TRUE(m_display.start(800, 600, error)) << error;
 }
 
+// Gone: reaped, so that not even a zombie of that id is left.
+static bool s_processGone(pid_t pid) {
+	return ::kill(pid, 0) == -1 && errno == ESRCH;
+}
+
 void GameTest::TearDown() {
+	// Every game the test started, and its X server, stopped by id.
 	std::vector<pid_t> ours;
-	if (m_session && m_session->process().pid() > 0) {
-		ours.push_back(m_session->process().pid());
+	for (const auto& session : m_sessions) {
+		if (session->process().pid() > 0) {
+			ours.push_back(session->process().pid());
+		}
 	}
-	m_session.reset();
+	m_sessions.clear();
 	const pid_t server = m_display.pid();
 	if (server > 0) {
 		EXPECT_TRUE(m_display.stop()) << "the X server is still there";
 		ours.push_back(server);
 	}
 	for (pid_t pid : ours) {
-		EXPECT_FALSE(processExists(pid)) << "process " << pid << " is left";
+		EXPECT_TRUE(s_processGone(pid)) << "process " << pid << " is left";
 	}
 	EXPECT_TRUE(childProcesses().empty()) << "a process started by the test is left";
 }
 
 GameSession& GameTest::newSession() {
-	m_session.reset(new GameSession(m_display));
-	return *m_session;
+	m_sessions.emplace_back(new GameSession(m_display));
+	return *m_sessions.back();
 }
 
 void GameTest::startToStartScreen(GameSession& game, const std::string& program, const std::vector<std::string>& args,

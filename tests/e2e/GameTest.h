@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/ArchivePictures.h"
 #include "tests/support/GameSession.h"
@@ -40,7 +41,8 @@ protected:
 	void SetUp() override;
 	void TearDown() override;
 
-	// A new game process on the test's server (the first, or one after another).
+	// A new game process on the test's server (the first, or one after
+	// another); every session stays until the test ends.
 	GameSession& newSession();
 	// Starts the program and waits for its start screen; fails the test if it does not come.
 	void startToStartScreen(GameSession& game, const std::string& program, const std::vector<std::string>& args = {},
@@ -53,7 +55,7 @@ protected:
 	bool arenaShows(const X11Picture& screen, const char* picture);
 	bool waitForArena(GameSession& game, const char* picture, int timeoutMs, X11Picture* last = nullptr);
 
-	VirtualDisplay               m_display;
-	ArchivePictures              m_pictures;
-	std::unique_ptr<GameSession> m_session;
+	VirtualDisplay                            m_display;
+	ArchivePictures                           m_pictures;
+	std::vector<std::unique_ptr<GameSession>> m_sessions;
 };
