@@ -9,6 +9,7 @@
 // only when the replay leaves the same settings file as the live game did
 // are "<game>.journal.gz" and "<game>.outcome" written (into tests/e2e/journals
 // of the source tree unless a folder is given).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -358,6 +359,9 @@ int main(int argc, char** argv) {
 			argc == 3 ? std::string(argv[2]) + "/" + name + ".journal.gz" : recordedJournalPath(name);
 	const std::string outcomePath =
 			argc == 3 ? std::string(argv[2]) + "/" + name + ".outcome" : recordedOutcomePath(name);
+	if (argc == 3) {
+		mkdir(argv[2], 0755);
+	}
 	if (!writeGzipFile(journalPath, journal)) {
 		fprintf(stderr, "record_journal: cannot write %s\n", journalPath.c_str());
 		return 1;
