@@ -2,6 +2,7 @@
 
 #include "engine/core/MersenneTwisterRNG.h"
 #include "game/ZBBoard.h"
+#include "tests/support/GameSession.h"
 #include "tests/support/TestPlayer.h"
 
 namespace {
@@ -57,4 +58,34 @@ bool applyMove(ScreenBoard& board, int x, int y) {
 bool hasFullLine(const ScreenBoard& board) {
 	Model model(board);
 	return !model.board.m_hasNoMatches();
+}
+
+bool sameScreenBoard(const ScreenBoard& a, const ScreenBoard& b) {
+	for (int y = 0; y < ZBBoard::SIZE; ++y) {
+		for (int x = 0; x < ZBBoard::SIZE; ++x) {
+			if (a.types[y][x] != b.types[y][x]) {
+				return false;
+			}
+		}
+	}
+	return a.blankX == b.blankX && a.blankY == b.blankY;
+}
+
+bool readSteadyScreenBoard(GameSession& game, ArchivePictures& pictures, ScreenBoard& out, int timeoutMs,
+						   const ScreenBoard* before) {
+	ScreenBoard previous;
+	int         agreeing = 0;
+	return game.waitFor(
+			[&](const X11Picture& s) {
+				ScreenBoard b;
+				if (!readBoard(s, pictures, b) || (before && sameScreenBoard(b, *before))) {
+					agreeing = 0;
+					return false;
+				}
+				agreeing = (agreeing > 0 && sameScreenBoard(b, previous)) ? agreeing + 1 : 1;
+				previous = b;
+				out = b;
+				return agreeing >= 3;
+			},
+			timeoutMs);
 }

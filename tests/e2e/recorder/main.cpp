@@ -49,17 +49,6 @@ long s_nowMs() {
 					.count());
 }
 
-bool sameBoard(const ScreenBoard& a, const ScreenBoard& b) {
-	for (int y = 0; y < 6; ++y) {
-		for (int x = 0; x < 6; ++x) {
-			if (a.types[y][x] != b.types[y][x]) {
-				return false;
-			}
-		}
-	}
-	return a.blankX == b.blankX && a.blankY == b.blankY;
-}
-
 // The top rows of a picture: the part of a dialog's background no button covers.
 ArchivePicture topRows(const ArchivePicture* picture, int rows) {
 	ArchivePicture out;
@@ -122,24 +111,8 @@ public:
 		return p && m_session->click(x + p->width / 2, y + p->height / 2);
 	}
 
-	// The board once it has stood still for three reads in a row, and (when
-	// before is given) differs from it.
 	bool steadyBoard(ScreenBoard& out, int timeoutMs, const ScreenBoard* before = nullptr) {
-		ScreenBoard previous;
-		int         agreeing = 0;
-		return m_session->waitFor(
-				[&](const X11Picture& s) {
-					ScreenBoard b;
-					if (!readBoard(s, m_pictures, b) || (before && sameBoard(b, *before))) {
-						agreeing = 0;
-						return false;
-					}
-					agreeing = (agreeing > 0 && sameBoard(b, previous)) ? agreeing + 1 : 1;
-					previous = b;
-					out = b;
-					return agreeing >= 3;
-				},
-				timeoutMs);
+		return readSteadyScreenBoard(*m_session, m_pictures, out, timeoutMs, before);
 	}
 
 	// The tutorial's five prescribed cells; a click made during the previous
