@@ -32,17 +32,6 @@ ArchivePicture topRows(const ArchivePicture* picture, int rows) {
 	return out;
 }
 
-bool sameBoard(const ScreenBoard& a, const ScreenBoard& b) {
-	for (int y = 0; y < 6; ++y) {
-		for (int x = 0; x < 6; ++x) {
-			if (a.types[y][x] != b.types[y][x]) {
-				return false;
-			}
-		}
-	}
-	return true;
-}
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
 	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -53,21 +42,7 @@ protected:
 
 	// The board once it has stood still for three reads in a row.
 	bool readSteadyBoard(GameSession& game, ScreenBoard& out, int timeoutMs, const ScreenBoard* before = nullptr) {
-		ScreenBoard previous;
-		int         agreeing = 0;
-		return game.waitFor(
-				[&](const X11Picture& s) {
-					ScreenBoard b;
-					if (!readBoard(s, m_pictures, b) || (before && sameBoard(b, *before))) {
-						agreeing = 0;
-						return false;
-					}
-					agreeing = (agreeing > 0 && sameBoard(b, previous)) ? agreeing + 1 : 1;
-					previous = b;
-					out = b;
-					return agreeing >= 3;
-				},
-				timeoutMs);
+		return readSteadyScreenBoard(game, m_pictures, out, timeoutMs, before);
 	}
 
 	// Clicks until the tutorial shows its next picture: a click during the
@@ -86,11 +61,53 @@ protected:
 		return false;
 	}
 
-	// Plays level moves read off the screen until `bursts` lines have burst;
-	// the first two slides that do not burst at once are made as one drag.
-	void playBursts(GameSession& game, int bursts, bool& dragged) {
-		int burst = 0;
-		for (int round = 0; round < 60 && burst < bursts; ++round) {
+	// A slide from the blank's row or column that makes no line, other than
+	// onto the cell (notX, notY); false when there is none.
+	static bool quietSlide(const ScreenBoard& board, int notX, int notY, int& x, int& y, ScreenBoard& after) {
+		for (int i = 0; i < 6; ++i) {
+			const int candidates[2][2] = { { i, board.blankY }, { board.blankX, i } };
+			for (const auto& c : candidates) {
+				after = board;
+				if ((c[0] != notX || c[1] != notY) && applyMove(after, c[0], c[1]) && !hasFullLine(after)) {
+					x = c[0];
+					y = c[1];
+					return true;
+				}
+			}
+		}
+		return false;
+	}
+
+	// Two slides in one drag: a press on the first cell and, with the button
+	// held, a move on to the second once the first slide is done. Neither
+	// makes a line, so the board the drag leaves is known.
+	void dragTwoSlides(GameSession& game) {
+		ScreenBoard board, first, second;
+		ASSERT_TRUE(readSteadyBoard(game, board, 20000))
+				<< keepScreenshot(shotName("unreadable-board"), game.screenshot());
+		int x = 0, y = 0, x2 = 0, y2 = 0;
+		ASSERT_TRUE(quietSlide(board, -1, -1, x, y, first));
+		ASSERT_TRUE(quietSlide(first, board.blankX, board.blankY, x2, y2, second));
+		const ScreenPoint p = cellCentre(x, y), p2 = cellCentre(x2, y2);
+		ScreenBoard       now;
+		ASSERT_TRUE(game.press(p.x, p.y));
+		ASSERT_TRUE(game.waitFor(
+				[&](const X11Picture& s) { return readBoard(s, m_pictures, now) && sameScreenBoard(now, first); },
+				10000))
+				<< keepScreenshot(shotName("drag"), game.screenshot());
+		ASSERT_TRUE(game.moveTo(p2.x, p2.y));
+		ASSERT_TRUE(game.waitFor(
+				[&](const X11Picture& s) { return readBoard(s, m_pictures, now) && sameScreenBoard(now, second); },
+				10000))
+				<< keepScreenshot(shotName("drag"), game.screenshot());
+		ASSERT_TRUE(game.release());
+	}
+
+	// Clicks on moves read off the screen (the test player's choice) until
+	// one makes a line, which bursts. One burst leaves two to go, so even a
+	// line the refill makes by itself does not end the level.
+	void playToABurst(GameSession& game) {
+		for (int round = 0; round < 60; ++round) {
 			ScreenBoard board;
 			ASSERT_TRUE(readSteadyBoard(game, board, 20000))
 					<< keepScreenshot(shotName("unreadable-board"), game.screenshot());
@@ -98,48 +115,19 @@ protected:
 			ASSERT_TRUE(nextMove(board, x, y));
 			ScreenBoard moved = board;
 			ASSERT_TRUE(applyMove(moved, x, y));
-			ScreenBoard before = board, last = moved;
-			int         x2 = 0, y2 = 0;
-			ScreenBoard moved2 = moved;
-			if (!dragged && !hasFullLine(moved) && nextMove(moved, x2, y2) && applyMove(moved2, x2, y2)) {
-				// Press on the first cell, and with the button held move on to
-				// the second once the first slide is done.
-				const ScreenPoint p = cellCentre(x, y), p2 = cellCentre(x2, y2);
-				ASSERT_TRUE(game.press(p.x, p.y));
-				ScreenBoard now;
-				ASSERT_TRUE(game.waitFor(
-						[&](const X11Picture& s) { return readBoard(s, m_pictures, now) && sameBoard(now, moved); },
-						10000))
-						<< keepScreenshot(shotName("drag"), game.screenshot());
-				ASSERT_TRUE(game.moveTo(p2.x, p2.y));
-				if (!hasFullLine(moved2)) {
-					ASSERT_TRUE(game.waitFor(
-							[&](const X11Picture& s) {
-								return readBoard(s, m_pictures, now) && sameBoard(now, moved2);
-							},
-							10000))
-							<< keepScreenshot(shotName("drag"), game.screenshot());
-				}
-				ASSERT_TRUE(game.release());
-				dragged = true;
-				before = moved;
-				last = moved2;
-			} else {
-				const ScreenPoint p = cellCentre(x, y);
-				ASSERT_TRUE(game.click(p.x, p.y));
-			}
+			const ScreenPoint p = cellCentre(x, y);
+			ASSERT_TRUE(game.click(p.x, p.y));
 			// The slide shows; a full line then bursts and the board refills.
 			ScreenBoard after;
-			ASSERT_TRUE(readSteadyBoard(game, after, 20000, &before))
+			ASSERT_TRUE(readSteadyBoard(game, after, 20000, &board))
 					<< keepScreenshot(shotName("stuck"), game.screenshot());
-			if (hasFullLine(last)) {
-				EXPECT_FALSE(sameBoard(after, last)) << "a full line stayed on the board";
-				++burst;
-			} else {
-				EXPECT_TRUE(sameBoard(after, last)) << "the slide did not give the board the model expects";
+			if (hasFullLine(moved)) {
+				EXPECT_FALSE(sameScreenBoard(after, moved)) << "a full line stayed on the board";
+				return;
 			}
+			EXPECT_TRUE(sameScreenBoard(after, moved)) << "the slide did not give the board the model expects";
 		}
-		ASSERT_GE(burst, bursts) << "no line burst in 60 moves";
+		FAIL() << "no line burst in 60 moves";
 	}
 
 	// Clicks the side-panel button, waits for the dialog's background and
@@ -204,7 +192,7 @@ protected:
 		const SoundMatch         bang = search.find(burst);
 		const SoundMatch         none = search.find(neverPlayed);
 		// The music plays at a quarter of its volume (63 of 256), a burst at
-		// half (the tutorial's bursts, and the first of level 2).
+		// half (the tutorial's two, and the one of level 2).
 		EXPECT_GT(music.score, 0.8) << "the theme is not in the sound output";
 		EXPECT_NEAR(music.gain, 63.0 / 256, 0.05) << "the theme at frame " << music.frame;
 		EXPECT_GT(bang.score, 0.5) << "no burst in the sound output";
@@ -250,12 +238,14 @@ TEST_P(FirstGameTest, TutorialLevelTwoPauseAndItsReplay) {
 	// Level done, bonus, then the hint screen before level 2.
 	ASSERT_TRUE(waitForArena(live, "info_hint.jpg", 30000, &shot)) << keepScreenshot(shotName("no-hint-screen"), shot);
 	ASSERT_TRUE(live.click(kClickToStart.x, kClickToStart.y));
-	bool dragged = false;
-	playBursts(live, 2, dragged);
+	dragTwoSlides(live);
 	if (HasFatalFailure()) {
 		return;
 	}
-	EXPECT_TRUE(dragged) << "no two-move plan came up for the drag";
+	playToABurst(live);
+	if (HasFatalFailure()) {
+		return;
+	}
 	ScreenBoard board;
 	ASSERT_TRUE(readSteadyBoard(live, board, 20000));
 	keepScreenshot(shotName("level-2"), live.screenshot());
