@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kGames[] = { "tutorial-level2", "start-level14", "game-over" };
+const char* const kGames[] = { "tutorial-level2", "start-level14", "arrow-keys", "game-over" };
 
 // A checked-in journal and its outcome.
 struct Recorded {

@@ -163,19 +163,64 @@ public:
 			if (!nextMove(board, x, y)) {
 				return fail("no-move");
 			}
+			if (m_arrowKeys) {
+				// One cell a key: the blank steps toward the target cell.
+				x = board.blankX + (x > board.blankX) - (x < board.blankX);
+				y = board.blankY + (y > board.blankY) - (y < board.blankY);
+			}
 			ScreenBoard moved = board;
 			applyMove(moved, x, y);
-			const Point p = cellCentre(x, y);
-			if (!m_session->click(p.x, p.y)) {
-				return fail("click");
+			if (!m_arrowKeys) {
+				const Point p = cellCentre(x, y);
+				if (!m_session->click(p.x, p.y)) {
+					return fail("click");
+				}
+			} else if (!m_session->key(arrowFor(board, x, y))) {
+				return fail("arrow-key");
 			}
 			ScreenBoard after;
-			// A click made while the board still moved is not taken.
+			// A move made while the board still moved is not taken.
 			if (steadyBoard(after, 5000, &board) && hasFullLine(moved)) {
 				fprintf(stderr, "record_journal: burst %d\n", ++burst);
 			}
 		}
 		return burst >= bursts || forMs > 0 || fail("too-few-bursts");
+	}
+
+	// From now on moves are made with the arrow keys, set in the options to
+	// name the way the candy moves.
+	void useArrowKeys() { m_arrowKeys = true; }
+
+	// The arrow that moves the candy at (x, y), next to the blank, into it.
+	static std::string arrowFor(const ScreenBoard& board, int x, int y) {
+		return x < board.blankX ? "Right" : x > board.blankX ? "Left" : y < board.blankY ? "Down" : "Up";
+	}
+
+	// The options dialog: "Arrow keys move" switched from the gap to the
+	// candies, closed with OK.
+	bool arrowsMoveCandies() {
+		const ArchivePicture* background = m_pictures.get("options_dialog.jpg");
+		if (!background) {
+			return fail("no-options-picture");
+		}
+		const int x = (640 - background->width) / 2;
+		const int y = (480 - background->height) / 2;
+		if (!m_session->click(kOptionsButton.x, kOptionsButton.y) || !dialog("options_dialog.jpg", x, y, 20000)) {
+			return fail("no-options");
+		}
+		if (!clickPictureCentre("options_icon_space.tga", x + 302, y + 96)) {
+			return fail("keyboard-button");
+		}
+		usleep(300000);
+		if (!clickPictureCentre("options_icon_ok.tga", x + 188, y + 384)) {
+			return fail("options-ok");
+		}
+		ScreenBoard board;
+		if (!steadyBoard(board, 20000)) {
+			return fail("options-not-closed");
+		}
+		useArrowKeys();
+		return true;
 	}
 
 	// The options dialog (centred on the screen): a start level chosen,
@@ -277,6 +322,7 @@ private:
 	VirtualDisplay               m_display;
 	ArchivePictures              m_pictures;
 	std::unique_ptr<GameSession> m_session;
+	bool                         m_arrowKeys = false;
 };
 
 // Each game: from the start screen of an empty home to the exit button.
@@ -292,13 +338,19 @@ bool s_play(Recorder& r, const std::string& name) {
 		return r.tutorial() && r.goOn("info_hint.jpg") && r.chooseStartLevel(14) && r.restart() &&
 				r.goOn("info_start.jpg") && r.playBursts(1000, 20000) && r.exitGame();
 	}
+	if (name == "arrow-keys") {
+		// After the tutorial the options make the arrow keys move the candy;
+		// two bursts on level 2 made with the arrow keys, one cell a key.
+		return r.tutorial() && r.goOn("info_hint.jpg") && r.arrowsMoveCandies() && r.playBursts(2) && r.exitGame();
+	}
 	if (name == "game-over") {
 		// A game at start level 6 with a burst, then the time runs out:
 		// game over, a name entered, the high-score table.
 		return r.tutorial() && r.goOn("info_hint.jpg") && r.chooseStartLevel(6) && r.restart() &&
 				r.goOn("info_start.jpg") && r.playBursts(1) && r.gameOverWithName("Tester", 120000) && r.exitGame();
 	}
-	fprintf(stderr, "record_journal: no game named %s (tutorial-level2, start-level14, game-over)\n", name.c_str());
+	fprintf(stderr, "record_journal: no game named %s (tutorial-level2, start-level14, arrow-keys, game-over)\n",
+			name.c_str());
 	return false;
 }
 
@@ -306,7 +358,7 @@ bool s_play(Recorder& r, const std::string& name) {
 
 int main(int argc, char** argv) {
 	if (argc < 2 || argc > 3) {
-		fprintf(stderr, "usage: record_journal tutorial-level2|start-level14|game-over [folder]\n");
+		fprintf(stderr, "usage: record_journal tutorial-level2|start-level14|arrow-keys|game-over [folder]\n");
 		return 2;
 	}
 	const std::string name = argv[1];
