@@ -187,18 +187,14 @@ public:
 		return burst >= bursts || forMs > 0 || fail("too-few-bursts");
 	}
 
-	// From now on moves are made with the arrow keys, set in the options to
-	// name the way the candy moves.
-	void useArrowKeys() { m_arrowKeys = true; }
-
 	// The arrow that moves the candy at (x, y), next to the blank, into it.
 	static std::string arrowFor(const ScreenBoard& board, int x, int y) {
 		return x < board.blankX ? "Right" : x > board.blankX ? "Left" : y < board.blankY ? "Down" : "Up";
 	}
 
-	// The options dialog: "Arrow keys move" switched from the gap to the
-	// candies, closed with OK.
-	bool arrowsMoveCandies() {
+	// The options dialog (centred on the screen) with one button pressed,
+	// given by its picture and place in the dialog, closed with OK.
+	bool options(const std::string& button, int buttonX, int buttonY) {
 		const ArchivePicture* background = m_pictures.get("options_dialog.jpg");
 		if (!background) {
 			return fail("no-options-picture");
@@ -208,37 +204,8 @@ public:
 		if (!m_session->click(kOptionsButton.x, kOptionsButton.y) || !dialog("options_dialog.jpg", x, y, 20000)) {
 			return fail("no-options");
 		}
-		if (!clickPictureCentre("options_icon_space.tga", x + 302, y + 96)) {
-			return fail("keyboard-button");
-		}
-		usleep(300000);
-		if (!clickPictureCentre("options_icon_ok.tga", x + 188, y + 384)) {
-			return fail("options-ok");
-		}
-		ScreenBoard board;
-		if (!steadyBoard(board, 20000)) {
-			return fail("options-not-closed");
-		}
-		useArrowKeys();
-		return true;
-	}
-
-	// The options dialog (centred on the screen): a start level chosen,
-	// closed with OK.
-	bool chooseStartLevel(int level) {
-		const ArchivePicture* background = m_pictures.get("options_dialog.jpg");
-		if (!background) {
-			return fail("no-options-picture");
-		}
-		const int x = (640 - background->width) / 2;
-		const int y = (480 - background->height) / 2;
-		if (!m_session->click(kOptionsButton.x, kOptionsButton.y) || !dialog("options_dialog.jpg", x, y, 20000)) {
-			return fail("no-options");
-		}
-		const std::map<int, int> columns = { { 1, 19 }, { 6, 46 }, { 10, 87 }, { 14, 135 }, { 18, 185 }, { 22, 231 } };
-		const std::string        icon = "options_icon_" + std::to_string(level) + ".tga";
-		if (!clickPictureCentre(icon.c_str(), x + columns.at(level), y + 291)) {
-			return fail("start-level-button");
+		if (!clickPictureCentre(button.c_str(), x + buttonX, y + buttonY)) {
+			return fail("options-button");
 		}
 		usleep(300000);
 		if (!clickPictureCentre("options_icon_ok.tga", x + 188, y + 384)) {
@@ -246,6 +213,17 @@ public:
 		}
 		ScreenBoard board;
 		return steadyBoard(board, 20000) || fail("options-not-closed");
+	}
+
+	// "Arrow keys move" switched from the gap to the candies.
+	bool arrowsMoveCandies() {
+		m_arrowKeys = options("options_icon_space.tga", 302, 96);
+		return m_arrowKeys;
+	}
+
+	bool chooseStartLevel(int level) {
+		const std::map<int, int> columns = { { 1, 19 }, { 6, 46 }, { 10, 87 }, { 14, 135 }, { 18, 185 }, { 22, 231 } };
+		return options("options_icon_" + std::to_string(level) + ".tga", columns.at(level), 291);
 	}
 
 	// The restart button, confirmed: back on the start screen.
@@ -322,7 +300,7 @@ private:
 	VirtualDisplay               m_display;
 	ArchivePictures              m_pictures;
 	std::unique_ptr<GameSession> m_session;
-	bool                         m_arrowKeys = false;
+	bool                         m_arrowKeys = false; // moves by arrow key, each naming where the candy goes
 };
 
 // Each game: from the start screen of an empty home to the exit button.
