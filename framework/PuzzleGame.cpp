@@ -1,5 +1,7 @@
 #include "framework/PuzzleGame.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "engine/core/Messages.h"
@@ -26,6 +28,13 @@ HStandardFileSystem* s_openCurrentFolder() {
 		return nullptr;
 	}
 	return fs;
+}
+
+// Both names, seen from the current folder, are one existing file.
+bool s_isSameFile(const char* a, const char* b) {
+	struct stat first, second;
+	return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+			first.st_ino == second.st_ino;
 }
 
 } // namespace
@@ -80,7 +89,13 @@ bool HPuzzleGame::m_init(const char* commandLine, const char* resourceDir) {
 			}
 		}
 	}
-	if (m_cvars.getVariableInt("qv_journal") != 0) {
+	const char* demo = s_cvarText(m_cvars, "qv_demoFile");
+	// Opening the journal for writing would empty the demo about to be played.
+	const bool journalIsDemo = *demo && !m_pJournalFile && s_isSameFile(demo, "journal.bin");
+	if (journalIsDemo && m_cvars.getVariableInt("qv_journal") != 0) {
+		logPrint("...***the journal is the demo being played: not recording***\n");
+	}
+	if (m_cvars.getVariableInt("qv_journal") != 0 && !journalIsDemo) {
 		if (!m_pLogFileSystem) {
 			m_pLogFileSystem = s_openCurrentFolder();
 		}
@@ -91,7 +106,6 @@ bool HPuzzleGame::m_init(const char* commandLine, const char* resourceDir) {
 			}
 		}
 	}
-	const char* demo = s_cvarText(m_cvars, "qv_demoFile");
 	if (*demo && !m_pDemoFile) {
 		if (!m_pDemoFileSystem) {
 			m_pDemoFileSystem = s_openCurrentFolder();

@@ -324,6 +324,31 @@ TEST(MainLoop, JournalReplayedAsDemoGivesTheSameEventsAndSeed) {
 	EXPECT_EQ(recordedSeed, replay.m_rng.getSeed());
 }
 
+// "-journal -demo journal.bin": the journal being played is not opened for
+// writing, which would empty it before its first record is read.
+TEST(MainLoop, AJournalPlayedBackIsNotRecordedOver) {
+	FrameworkTestEnv    env(500);
+	std::vector<HEvent> recorded;
+	{
+		FrameworkTestGame game;
+		game.script.setClock(&env.clock);
+		game.script.add({ keyDown(KC_A, 'a') }, 700);
+		game.script.add({ mouseButton(true, 30, 40), mouseButton(false, 30, 40) }, 910);
+		game.run("+set c_soundDriver null +set qv_journal 1");
+		recorded = game.events;
+	}
+	const std::string journal = readWholeFile(env.workDir() + "/journal.bin");
+	ASSERT_FALSE(journal.empty());
+	for (const char* name : { "journal.bin", "./journal.bin" }) {
+		FrameworkTestGame replay;
+		replay.script.quitWhenDone = false;
+		replay.run((std::string("+set c_soundDriver null +set qv_journal 1 +set qv_demoFile ") + name).c_str());
+		EXPECT_EQ(journal, readWholeFile(env.workDir() + "/journal.bin")) << name;
+		EXPECT_EQ(recorded.size(), replay.events.size()) << name;
+		EXPECT_TRUE(hasEvent(replay.events, ET_KEYDOWN, KC_A)) << name;
+	}
+}
+
 // After a failed restart the loop goes on without devices.
 TEST(MainLoop, WithoutDevicesTheLoopSkipsEveryDeviceCall) {
 	FrameworkTestEnv  env;
