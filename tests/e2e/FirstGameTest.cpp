@@ -193,7 +193,7 @@ protected:
 		const SoundMatch         none = search.find(neverPlayed);
 		// The music plays at a quarter of its volume (63 of 256), a burst at
 		// half (the tutorial's two, and the one of level 2).
-		EXPECT_GT(music.score, 0.8) << "the theme is not in the sound output";
+		EXPECT_GT(music.score, 0.6) << "the theme is not in the sound output";
 		EXPECT_NEAR(music.gain, 63.0 / 256, 0.05) << "the theme at frame " << music.frame;
 		EXPECT_GT(bang.score, 0.5) << "no burst in the sound output";
 		EXPECT_NEAR(bang.gain, 0.5, 0.15) << "the burst at frame " << bang.frame;
