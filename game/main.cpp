@@ -1,4 +1,6 @@
 // The process entry of both programs.
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "engine/platform/CommandLine.h"
@@ -11,6 +13,13 @@ static const char* s_gameTitle() {
 }
 
 int main(int argc, char** argv) {
+	// Start-up decodes some 150 pictures one after another, each through
+	// blocks of up to a few megabytes (the file, the decoded picture, the
+	// screen surface) that are freed again at once. Kept in the heap rather
+	// than mapped and unmapped each time, the next picture reuses pages the
+	// process has already touched instead of faulting in fresh ones.
+	mallopt(M_MMAP_THRESHOLD, 32 << 20);
+	mallopt(M_TRIM_THRESHOLD, 64 << 20);
 	static char resourceDir[4096];
 	static char commandLine[2000];
 	setHelpTitleFunction(s_gameTitle);

@@ -3,10 +3,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 // Archive layout, every number little-endian:
 //   end record (22 bytes + comment), within the last 65535 bytes of the data:
@@ -48,6 +51,23 @@ struct zipEntryReader {
 	void*    handle;
 	uint32_t method;
 	uint32_t bytesBefore;
+};
+
+// Every name of the central directory as a lookup compares it, read once by
+// the same walk a lookup makes: first to last entry, stopping at the first
+// header that cannot be read. The archive's bytes do not change while it is
+// open, so a lookup in the index finds what the walk would find, and a name
+// that is not there ends as the walk ended (past the last entry, or at the
+// broken header).
+struct zipNameIndex {
+	struct Entry {
+		std::string folded; // 'a'..'z' as capitals, the key of case mode 2
+		std::string name;   // up to its first NUL, at most s_nameBufferSize bytes
+		uint32_t    index;
+		uint32_t    centralPos;
+	};
+	std::vector<Entry> entries; // by folded name, then directory order
+	int                walkEnd; // ZR_END_OF_LIST, or the code of the header the walk stopped at
 };
 
 // ---------------------------------------------------------------------------
@@ -185,12 +205,13 @@ static int s_readValue(const zipIOTable& io, void* handle, int bytes, uint32_t* 
 	return ZR_OK;
 }
 
-// Reads a field into *value, turning err into an I/O error on failure but
-// leaving an earlier error as it was.
-static void s_field(const zipIOTable& io, void* handle, int bytes, uint32_t* value, int* err) {
-	if (s_readValue(io, handle, bytes, value) != ZR_OK && *err == ZR_OK) {
-		*err = ZR_IO_ERROR;
-	}
+// Little-endian numbers of a record read whole.
+static uint32_t s_le16(const uint8_t* p) {
+	return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
+}
+
+static uint32_t s_le32(const uint8_t* p) {
+	return s_le16(p) | s_le16(p + 2) << 16;
 }
 
 static int s_seekAbsolute(const zipIOTable& io, void* handle, uint64_t pos) {
@@ -266,17 +287,22 @@ HZipArchive* zipArchiveOpen(const void* pathOrBuffer, int64_t size) {
 	if (found == 0 || io.seek(handle, found, 0) != 0) {
 		err = ZR_IO_ERROR;
 	}
-	uint32_t sig = 0, disk = 0, centralDisk = 0, entriesHere = 0, entries = 0;
+	// The fixed part of the end record in one read; the signature at its
+	// start is not compared again.
+	uint8_t record[ZIP_END_RECORD_SIZE];
+	if (err == ZR_OK) {
+		err = s_readBytes(io, handle, record, sizeof(record));
+	}
+	uint32_t disk = 0, centralDisk = 0, entriesHere = 0, entries = 0;
 	uint32_t centralSize = 0, centralOffset = 0, commentLength = 0;
 	if (err == ZR_OK) {
-		s_field(io, handle, 4, &sig, &err);
-		s_field(io, handle, 2, &disk, &err);
-		s_field(io, handle, 2, &centralDisk, &err);
-		s_field(io, handle, 2, &entriesHere, &err);
-		s_field(io, handle, 2, &entries, &err);
-		s_field(io, handle, 4, &centralSize, &err);
-		s_field(io, handle, 4, &centralOffset, &err);
-		s_field(io, handle, 2, &commentLength, &err);
+		disk = s_le16(record + 4);
+		centralDisk = s_le16(record + 6);
+		entriesHere = s_le16(record + 8);
+		entries = s_le16(record + 10);
+		centralSize = s_le32(record + 12);
+		centralOffset = s_le32(record + 16);
+		commentLength = s_le16(record + 20);
 	}
 	if (err == ZR_OK && (entries != entriesHere || disk != 0 || centralDisk != 0)) {
 		err = ZR_BAD_ARCHIVE;
@@ -299,6 +325,7 @@ HZipArchive* zipArchiveOpen(const void* pathOrBuffer, int64_t size) {
 	archive->centralDirSize = centralSize;
 	archive->centralDirOffset = centralOffset;
 	archive->openEntry = nullptr;
+	archive->nameIndex = nullptr;
 	zipGoToFirstEntry(archive);
 	return archive;
 }
@@ -311,6 +338,7 @@ int zipArchiveClose(HZipArchive* archive) {
 		zipCloseEntry(archive);
 	}
 	archive->io.close(archive->handle);
+	delete archive->nameIndex;
 	delete archive;
 	return ZR_OK;
 }
@@ -328,13 +356,14 @@ static void s_decodeDosDate(zipEntryInfo* info) {
 	info->year = (t >> 25) + 1980;
 }
 
-// Reads the central header at the current position. Every output may be null.
-static int s_readCentralHeader(HZipArchive* archive, zipEntryInfo* infoOut, uint32_t* localOffsetOut, char* name,
-							   uint32_t nameSize, void* extra, uint32_t extraSize, char* comment,
-							   uint32_t commentSize) {
+// Reads the central header at centralPos (not counting bytesBefore). Every
+// output may be null.
+static int s_readCentralHeaderAt(HZipArchive* archive, uint32_t centralPos, zipEntryInfo* infoOut,
+								 uint32_t* localOffsetOut, char* name, uint32_t nameSize, void* extra,
+								 uint32_t extraSize, char* comment, uint32_t commentSize) {
 	const zipIOTable& io = archive->io;
 	void*             h = archive->handle;
-	if (s_seekAbsolute(io, h, static_cast<uint64_t>(archive->centralPos) + archive->bytesBefore) != ZR_OK) {
+	if (s_seekAbsolute(io, h, static_cast<uint64_t>(centralPos) + archive->bytesBefore) != ZR_OK) {
 		return ZR_IO_ERROR;
 	}
 	uint32_t sig = 0;
@@ -344,25 +373,30 @@ static int s_readCentralHeader(HZipArchive* archive, zipEntryInfo* infoOut, uint
 	if (sig != s_centralSignature) {
 		return ZR_BAD_ARCHIVE;
 	}
-	int          err = ZR_OK;
+	// The rest of the fixed part in one read: a short one is an I/O error,
+	// whichever field it cuts.
+	uint8_t fixed[ZIP_CENTRAL_HEADER_SIZE - 4];
+	int     err = s_readBytes(io, h, fixed, sizeof(fixed));
+	if (err != ZR_OK) {
+		return err;
+	}
 	zipEntryInfo info;
 	memset(&info, 0, sizeof(info));
-	uint32_t localOffset = 0;
-	s_field(io, h, 2, &info.versionMadeBy, &err);
-	s_field(io, h, 2, &info.versionNeeded, &err);
-	s_field(io, h, 2, &info.flags, &err);
-	s_field(io, h, 2, &info.method, &err);
-	s_field(io, h, 4, &info.dosDate, &err);
-	s_field(io, h, 4, &info.crc, &err);
-	s_field(io, h, 4, &info.compressedSize, &err);
-	s_field(io, h, 4, &info.uncompressedSize, &err);
-	s_field(io, h, 2, &info.nameLength, &err);
-	s_field(io, h, 2, &info.extraLength, &err);
-	s_field(io, h, 2, &info.commentLength, &err);
-	s_field(io, h, 2, &info.diskStart, &err);
-	s_field(io, h, 2, &info.internalAttributes, &err);
-	s_field(io, h, 4, &info.externalAttributes, &err);
-	s_field(io, h, 4, &localOffset, &err);
+	info.versionMadeBy = s_le16(fixed + 0);
+	info.versionNeeded = s_le16(fixed + 2);
+	info.flags = s_le16(fixed + 4);
+	info.method = s_le16(fixed + 6);
+	info.dosDate = s_le32(fixed + 8);
+	info.crc = s_le32(fixed + 12);
+	info.compressedSize = s_le32(fixed + 16);
+	info.uncompressedSize = s_le32(fixed + 20);
+	info.nameLength = s_le16(fixed + 24);
+	info.extraLength = s_le16(fixed + 26);
+	info.commentLength = s_le16(fixed + 28);
+	info.diskStart = s_le16(fixed + 30);
+	info.internalAttributes = s_le16(fixed + 32);
+	info.externalAttributes = s_le32(fixed + 34);
+	const uint32_t localOffset = s_le32(fixed + 38);
 	s_decodeDosDate(&info);
 
 	// What follows the fixed part, in order: name, extra field, comment.
@@ -415,8 +449,8 @@ static int s_readCentralHeader(HZipArchive* archive, zipEntryInfo* infoOut, uint
 }
 
 static int s_readCurrentHeader(HZipArchive* archive, char* name, uint32_t nameSize) {
-	int err = s_readCentralHeader(archive, &archive->current, &archive->localHeaderOffset, name, nameSize, nullptr, 0,
-								  nullptr, 0);
+	int err = s_readCentralHeaderAt(archive, archive->centralPos, &archive->current, &archive->localHeaderOffset, name,
+									nameSize, nullptr, 0, nullptr, 0);
 	archive->currentValid = err == ZR_OK ? 1 : 0;
 	return err;
 }
@@ -458,7 +492,8 @@ int zipGetEntryInfo(HZipArchive* archive, zipEntryInfo* info, char* name, uint32
 	if (!archive) {
 		return ZR_BAD_ARGUMENT;
 	}
-	return s_readCentralHeader(archive, info, nullptr, name, nameSize, extra, extraSize, comment, commentSize);
+	return s_readCentralHeaderAt(archive, archive->centralPos, info, nullptr, name, nameSize, extra, extraSize, comment,
+								 commentSize);
 }
 
 int zipCompareNames(const char* a, const char* b, int caseMode) {
@@ -483,6 +518,73 @@ int zipCompareNames(const char* a, const char* b, int caseMode) {
 	}
 }
 
+static std::string s_foldName(const char* name) {
+	std::string folded(name);
+	for (char& c : folded) {
+		if (c >= 'a' && c <= 'z') {
+			c = static_cast<char>(c - 'a' + 'A');
+		}
+	}
+	return folded;
+}
+
+static zipNameIndex* s_buildNameIndex(HZipArchive* archive) {
+	zipNameIndex* index = new (std::nothrow) zipNameIndex();
+	if (!index) {
+		return nullptr;
+	}
+	try {
+		char     current[s_nameBufferSize + 1];
+		uint32_t at = 0, pos = archive->centralDirOffset;
+		int      err = archive->entryCount == 0 ? ZR_END_OF_LIST : ZR_OK;
+		while (err == ZR_OK) {
+			zipEntryInfo info;
+			err = s_readCentralHeaderAt(archive, pos, &info, nullptr, current, s_nameBufferSize, nullptr, 0, nullptr,
+										0);
+			if (err != ZR_OK) {
+				break;
+			}
+			current[s_nameBufferSize] = '\0';
+			index->entries.push_back({ s_foldName(current), current, at, pos });
+			// The step of zipGoToNextEntry.
+			const uint64_t next = static_cast<uint64_t>(pos) + ZIP_CENTRAL_HEADER_SIZE + info.nameLength +
+					info.extraLength + info.commentLength;
+			if (at + 1 >= archive->entryCount) {
+				err = ZR_END_OF_LIST;
+			} else if (next > UINT32_MAX) {
+				err = ZR_BAD_ARCHIVE;
+			} else {
+				pos = static_cast<uint32_t>(next);
+				++at;
+			}
+		}
+		index->walkEnd = err;
+		std::stable_sort(
+				index->entries.begin(), index->entries.end(),
+				[](const zipNameIndex::Entry& a, const zipNameIndex::Entry& b) { return a.folded < b.folded; });
+	} catch (const std::bad_alloc&) {
+		delete index;
+		return nullptr;
+	}
+	return index;
+}
+
+// The first entry in directory order whose name matches; false with the
+// walk's end code when there is none.
+static bool s_findInIndex(const zipNameIndex& index, const char* name, int caseMode, uint32_t* at, uint32_t* pos) {
+	const std::string folded = s_foldName(name);
+	auto              it = std::lower_bound(index.entries.begin(), index.entries.end(), folded,
+											[](const zipNameIndex::Entry& e, const std::string& key) { return e.folded < key; });
+	for (; it != index.entries.end() && it->folded == folded; ++it) {
+		if (zipCompareNames(it->name.c_str(), name, caseMode) == 0) {
+			*at = it->index;
+			*pos = it->centralPos;
+			return true;
+		}
+	}
+	return false;
+}
+
 int zipLocateEntry(HZipArchive* archive, const char* name, int caseMode) {
 	if (!archive || !name || strlen(name) >= static_cast<size_t>(s_nameBufferSize)) {
 		return ZR_BAD_ARGUMENT;
@@ -492,6 +594,26 @@ int zipLocateEntry(HZipArchive* archive, const char* name, int caseMode) {
 	}
 	uint32_t savedIndex = archive->entryIndex;
 	uint32_t savedPos = archive->centralPos;
+
+	if (!archive->nameIndex) {
+		archive->nameIndex = s_buildNameIndex(archive);
+	}
+	if (archive->nameIndex) {
+		uint32_t at = 0, pos = 0;
+		int      err = archive->nameIndex->walkEnd;
+		if (s_findInIndex(*archive->nameIndex, name, caseMode, &at, &pos)) {
+			archive->entryIndex = at;
+			archive->centralPos = pos;
+			err = s_readCurrentHeader(archive, nullptr, 0);
+			if (err == ZR_OK) {
+				return ZR_OK;
+			}
+		}
+		archive->entryIndex = savedIndex;
+		archive->centralPos = savedPos;
+		s_readCurrentHeader(archive, nullptr, 0);
+		return err;
+	}
 
 	// A stored name of 256 or more characters is compared by its first 256,
 	// which no searched name can equal.
@@ -560,22 +682,19 @@ static int s_checkLocalHeader(HZipArchive* archive, uint32_t* extraSize) {
 	if (s_seekAbsolute(io, h, static_cast<uint64_t>(archive->localHeaderOffset) + archive->bytesBefore) != ZR_OK) {
 		return ZR_BAD_ARCHIVE;
 	}
-	uint32_t sig = 0, needed = 0, flags = 0, method = 0, date = 0, crc = 0;
-	uint32_t compressed = 0, uncompressed = 0, nameLength = 0, extraLength = 0;
-	int      err = ZR_OK;
-	s_field(io, h, 4, &sig, &err);
-	s_field(io, h, 2, &needed, &err);
-	s_field(io, h, 2, &flags, &err);
-	s_field(io, h, 2, &method, &err);
-	s_field(io, h, 4, &date, &err);
-	s_field(io, h, 4, &crc, &err);
-	s_field(io, h, 4, &compressed, &err);
-	s_field(io, h, 4, &uncompressed, &err);
-	s_field(io, h, 2, &nameLength, &err);
-	s_field(io, h, 2, &extraLength, &err);
-	if (err != ZR_OK || sig != s_localSignature) {
+	// The fixed part in one read; version needed (4) and the DOS date (10)
+	// are not compared.
+	uint8_t fixed[ZIP_LOCAL_HEADER_SIZE];
+	if (s_readBytes(io, h, fixed, sizeof(fixed)) != ZR_OK || s_le32(fixed) != s_localSignature) {
 		return ZR_BAD_ARCHIVE;
 	}
+	const uint32_t flags = s_le16(fixed + 6);
+	const uint32_t method = s_le16(fixed + 8);
+	const uint32_t crc = s_le32(fixed + 14);
+	const uint32_t compressed = s_le32(fixed + 18);
+	const uint32_t uncompressed = s_le32(fixed + 22);
+	const uint32_t nameLength = s_le16(fixed + 26);
+	const uint32_t extraLength = s_le16(fixed + 28);
 	if (method != c.method || (c.method != 0 && c.method != Z_DEFLATED)) {
 		return ZR_BAD_ARCHIVE;
 	}

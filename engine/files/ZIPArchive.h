@@ -51,6 +51,7 @@ struct zipEntryInfo {
 };
 
 struct zipEntryReader;
+struct zipNameIndex;
 
 struct HZipArchive {
 	zipIOTable      io;
@@ -67,6 +68,9 @@ struct HZipArchive {
 	zipEntryInfo    current;
 	uint32_t        localHeaderOffset; // not counting bytesBefore
 	zipEntryReader* openEntry;
+	// The central directory's names, made by the first lookup; null before
+	// it, or when there was no memory for it (lookups then walk the directory).
+	zipNameIndex* nameIndex;
 };
 
 // Byte counts of the fixed parts of the records, as laid out in the archive.

@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 // jpeglib.h wants size_t and FILE declared before it.
@@ -75,7 +76,6 @@ bool HJPGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 	jpeg_decompress_struct cinfo;
 	JpegError              error;
 	jpeg_source_mgr        source;
-	JSAMPLE* volatile row = nullptr;
 	HImage* volatile image = nullptr;
 
 	cinfo.err = jpeg_std_error(&error.pub);
@@ -83,7 +83,6 @@ bool HJPGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 	error.pub.output_message = s_jpegOutputMessage;
 	if (setjmp(error.jump)) {
 		jpeg_destroy_decompress(&cinfo);
-		free(row);
 		delete image;
 		return false;
 	}
@@ -98,46 +97,47 @@ bool HJPGLoader::loadFromMemory(const uint8_t* data, size_t size, const char* na
 	cinfo.src = &source;
 
 	jpeg_read_header(&cinfo, TRUE);
-	// Greyscale and YCbCr come out as RGB; a conversion libjpeg cannot do
-	// (CMYK) fails through the error exit.
-	cinfo.out_color_space = JCS_RGB;
+	// Greyscale and YCbCr come out as blue, green, red and an alpha of 255,
+	// the image's own layout, straight into its rows; a conversion libjpeg
+	// cannot do (CMYK) fails through the error exit.
+	cinfo.out_color_space = JCS_EXT_BGRA;
 	if (HImage::computeByteSize(cinfo.image_width, cinfo.image_height, IMAGE_FORMAT_32BIT) < 0) {
 		jpeg_destroy_decompress(&cinfo);
 		return false;
 	}
 	jpeg_start_decompress(&cinfo);
-	int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
-	if (cinfo.output_components != 3) {
+	const int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
+	if (cinfo.output_components != 4) {
 		jpeg_destroy_decompress(&cinfo);
 		return false;
 	}
 	image = new (std::nothrow) HImage(width, height, IMAGE_FORMAT_32BIT);
-	row = static_cast<JSAMPLE*>(malloc(static_cast<size_t>(width) * 3));
-	if (!image || !image->getPixels() || !row) {
+	if (!image || !image->getPixels()) {
 		jpeg_destroy_decompress(&cinfo);
-		free(row);
 		delete image;
 		return false;
 	}
-	// The row pointer proper is volatile; the conversion works on a plain copy.
-	uint8_t*       dst = image->getPixels();
-	JSAMPLE* const line = row;
+	uint8_t* const pixels = image->getPixels();
+	const size_t   rowBytes = static_cast<size_t>(width) * 4;
 	while (cinfo.output_scanline < cinfo.output_height) {
-		JSAMPROW rows[1] = { line };
-		if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) {
-			break; // cannot happen with this source, which never suspends
+		// As many rows a call as the decoder hands out at once.
+		JSAMPROW         rows[16];
+		const JDIMENSION first = cinfo.output_scanline;
+		const JDIMENSION left = cinfo.output_height - first;
+		const JDIMENSION count = left < 16 ? left : 16;
+		for (JDIMENSION i = 0; i < count; ++i) {
+			rows[i] = pixels + (first + i) * rowBytes;
 		}
-		for (int x = 0; x < width; ++x, dst += 4) {
-			dst[0] = line[x * 3 + 2];
-			dst[1] = line[x * 3 + 1];
-			dst[2] = line[x * 3];
-			dst[3] = 255;
+		if (jpeg_read_scanlines(&cinfo, rows, count) == 0) {
+			// Cannot happen with this source, which never suspends; the rows
+			// not decoded stay defined.
+			memset(pixels + first * rowBytes, 0, left * rowBytes);
+			break;
 		}
 	}
 	jpeg_finish_decompress(&cinfo);
 	debugTrace("...loaded '%s' %dx%dx%d\n", name, width, height, 32);
 	jpeg_destroy_decompress(&cinfo);
-	free(row);
 	m_pImage = image;
 	return true;
 }

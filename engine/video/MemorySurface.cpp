@@ -48,6 +48,14 @@ void H2DMemorySurface::releaseBuffers() {
 }
 
 bool H2DMemorySurface::allocate(int width, int height, bool withAlpha) {
+	return m_allocate(width, height, withAlpha, true);
+}
+
+bool H2DMemorySurface::allocateUncleared(int width, int height, bool withAlpha) {
+	return m_allocate(width, height, withAlpha, false);
+}
+
+bool H2DMemorySurface::m_allocate(int width, int height, bool withAlpha, bool clear) {
 	releaseBuffers();
 	m_iWidth = m_iHeight = m_iBitsPerPixel = m_iPitch = 0;
 	int64_t bytes = s_bufferBytes(width, height, 2);
@@ -59,9 +67,11 @@ bool H2DMemorySurface::allocate(int width, int height, bool withAlpha) {
 	if (!s_newBuffers(bytes, withAlpha ? int64_t(width) * height : 0, pixels, alpha)) {
 		return false;
 	}
-	memset(pixels, 0, size_t(bytes));
-	if (alpha) {
-		memset(alpha, 255, size_t(int64_t(width) * height));
+	if (clear) {
+		memset(pixels, 0, size_t(bytes));
+		if (alpha) {
+			memset(alpha, 255, size_t(int64_t(width) * height));
+		}
 	}
 	m_pPixels = pixels;
 	m_pAlpha = alpha;

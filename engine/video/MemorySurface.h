@@ -18,6 +18,9 @@ public:
 	// withAlpha an alpha buffer cleared to 255. Buffers held before are released.
 	// False, with the surface left empty, for a size that is zero, negative or too large.
 	bool allocate(int width, int height, bool withAlpha);
+	// The same without clearing: for a caller that writes every pixel (and
+	// every alpha byte) before the surface is used.
+	bool allocateUncleared(int width, int height, bool withAlpha);
 	// Points the surface at pixel memory it does not own (the screen);
 	// such a surface is never released or cloned.
 	void attachPixels(uint16_t* pixels, int width, int height, int pitch);
@@ -34,6 +37,8 @@ public:
 	static const int64_t MAX_BUFFER_BYTES = INT32_MAX;
 
 private:
+	bool m_allocate(int width, int height, bool withAlpha, bool clear);
+
 	uint16_t* m_pPixels = nullptr;
 	int32_t   m_iWidth = 0;
 	int32_t   m_iHeight = 0;

@@ -118,7 +118,11 @@ H2DMemorySurface* convertImageToSurface(const HImage* image, const HPixelFormat&
 	if (!surface) {
 		return nullptr;
 	}
-	if (!surface->allocate(image->getWidth(), image->getHeight(), false)) {
+	// An 8-bit picture gives a black surface; the others write every pixel.
+	const bool allocated = kind == IMAGE_FORMAT_8BIT
+			? surface->allocate(image->getWidth(), image->getHeight(), false)
+			: surface->allocateUncleared(image->getWidth(), image->getHeight(), false);
+	if (!allocated) {
 		delete surface;
 		return nullptr;
 	}
@@ -132,7 +136,11 @@ H2DMemorySurface* convertImageToSurface(const HImage* image, const HPixelFormat&
 		delete surface;
 		return nullptr;
 	}
-	std::memset(alpha, 255, count);
+	// The 32-bit conversion writes every alpha byte; the 16-bit one only the
+	// keyed ones.
+	if (kind == IMAGE_FORMAT_16BIT) {
+		std::memset(alpha, 255, count);
+	}
 	bool alphaUsed = false;
 	if (kind == IMAGE_FORMAT_32BIT) {
 		s_convert32(image, format, surface, alpha, alphaUsed);

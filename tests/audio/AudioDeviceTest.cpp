@@ -19,7 +19,10 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SDLAudioDevice.h"
 #include "engine/script/CvarManager.h"
+#include "tests/audio/AudioFixtures.h"
 #include "tests/support/ChildProcess.h"
+
+using audiofixture::waitFor;
 
 namespace {
 
@@ -37,16 +40,6 @@ public:
 	std::atomic<int32_t> lastLength{ 0 };
 	std::atomic<int32_t> calls{ 0 };
 };
-
-bool waitFor(const std::function<bool()>& done, int ms = 3000) {
-	for (int i = 0; i < ms; ++i) {
-		if (done()) {
-			return true;
-		}
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	return done();
-}
 
 class Cvars {
 public:

@@ -8,11 +8,13 @@
 #include <vorbis/vorbisfile.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -257,23 +259,41 @@ private:
 	std::vector<HFile*>          m_open;
 };
 
+// Polls done every millisecond until it holds or ms have passed: for what
+// SDL's own audio thread does in its own time.
+inline bool waitFor(const std::function<bool()>& done, int ms = 3000) {
+	for (int i = 0; i < ms; ++i) {
+		if (done()) {
+			return true;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return done();
+}
+
 // A music stream that holds the mixer inside readNextChunk until released,
-// so the main thread can act while a chunk is under way.
+// so the main thread can act while a chunk is under way. Reads are counted
+// from 1; only reads from holdFrom on are held (the first one unless told).
 class GateStream : public HStreamingAudioSource {
 public:
 	GateStream() { init(2, 16, 22050); }
 	int32_t open() override { return 1; }
 	void    close() override {}
 	int32_t readNextChunk(uint8_t* buffer, int32_t length) override {
-		inside.store(true);
-		while (!released.load()) {
-			std::this_thread::yield();
+		const int read = entered.fetch_add(1) + 1;
+		if (read >= holdFrom.load()) {
+			inside.store(true);
+			while (!released.load()) {
+				std::this_thread::yield();
+			}
 		}
 		memset(buffer, 0, static_cast<size_t>(length));
 		return length;
 	}
 	std::atomic<bool> inside{ false };
 	std::atomic<bool> released{ false };
+	std::atomic<int>  entered{ 0 };
+	std::atomic<int>  holdFrom{ 1 };
 };
 
 } // namespace audiofixture

@@ -264,6 +264,39 @@ TEST_P(ZIPArchiveTest, LocatesByNameWithCaseModes) {
 	EXPECT_EQ(ZR_BAD_ARGUMENT, zipLocateEntry(nullptr, "x", 2));
 }
 
+// Names that fold alike, and one whose stored bytes hold a NUL: every lookup
+// takes the first entry in directory order that its mode calls equal, also
+// when lookups of other names come between.
+TEST_P(ZIPArchiveTest, LocateTakesTheFirstMatchInDirectoryOrder) {
+	const std::vector<Member> m = {
+		{ "Dup.txt", bytesOf("first"), false },
+		{ "other.tga", bytesOf("other"), true },
+		{ "dup.txt", bytesOf("second"), true },
+		{ "DUP.TXT", bytesOf("third"), false },
+		{ std::string("nul\0hidden", 10), bytesOf("nul"), false },
+	};
+	Opened a(GetParam(), build(m).bytes);
+	ASSERT_NE(nullptr, a.get());
+	struct Case {
+		const char* name;
+		int         mode;
+		const char* data;
+	};
+	const Case cases[] = {
+		{ "dup.txt", 2, "first" }, { "DUP.TXT", 2, "first" },   { "dup.txt", 0, "second" }, { "DUP.TXT", 1, "third" },
+		{ "Dup.txt", 0, "first" }, { "OTHER.TGA", 2, "other" }, { "nul", 2, "nul" },        { "NUL", 2, "nul" },
+	};
+	for (int pass = 0; pass < 2; ++pass) {
+		for (const Case& c : cases) {
+			ASSERT_EQ(ZR_OK, zipLocateEntry(a.get(), c.name, c.mode)) << c.name << " mode " << c.mode;
+			int rr, cr;
+			EXPECT_EQ(bytesOf(c.data), readWhole(a.get(), &rr, &cr)) << c.name << " mode " << c.mode;
+			EXPECT_EQ(ZR_END_OF_LIST, zipLocateEntry(a.get(), "nul\x01hidden", 2));
+		}
+	}
+	EXPECT_EQ(ZR_END_OF_LIST, zipLocateEntry(a.get(), "Dup.TXT", 0));
+}
+
 TEST_P(ZIPArchiveTest, FailedLocateLeavesTheCurrentEntry) {
 	Opened a(GetParam(), build(threeMembers()).bytes);
 	ASSERT_NE(nullptr, a.get());
