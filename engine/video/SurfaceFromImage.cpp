@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/image/Image.h"
+#include "engine/video/RendererLanes.h"
 
 namespace {
 
@@ -28,22 +29,19 @@ bool s_usable(const HPixelFormat& f) {
 	return ok(f.iRedBits, f.iRedShift) && ok(f.iGreenBits, f.iGreenShift) && ok(f.iBlueBits, f.iBlueShift);
 }
 
-// Every channel value at every threshold, already in its place in the pixel:
-// a pixel is then three lookups or'ed together.
-struct HDitherTables {
-	uint16_t red[4][256];
-	uint16_t green[4][256];
-	uint16_t blue[4][256];
+// One channel of eight pixels in 16-bit lanes, dithered as s_dither does:
+// the threshold lanes added, capped, the two extra bits dropped and the
+// result moved to the channel's place in the pixel.
+inline __m128i s_ditherLanes(__m128i channel, __m128i thresholds, __m128i down, __m128i top, __m128i shift) {
+	const __m128i v = _mm_min_epi16(_mm_add_epi16(_mm_srl_epi16(channel, down), thresholds), top);
+	return _mm_sll_epi16(_mm_srli_epi16(v, 2), shift);
+}
 
-	explicit HDitherTables(const HPixelFormat& f) {
-		for (int d = 0; d < 4; ++d) {
-			for (int c = 0; c < 256; ++c) {
-				red[d][c] = uint16_t(s_dither(c, f.iRedBits, d) << f.iRedShift);
-				green[d][c] = uint16_t(s_dither(c, f.iGreenBits, d) << f.iGreenShift);
-				blue[d][c] = uint16_t(s_dither(c, f.iBlueBits, d) << f.iBlueShift);
-			}
-		}
-	}
+struct HChannelLanes {
+	__m128i down, top, shift;
+	HChannelLanes(int bits, int place)
+		: down(_mm_cvtsi32_si128(6 - bits)), top(_mm_set1_epi16(int16_t((1 << (bits + 2)) - 1))),
+		  shift(_mm_cvtsi32_si128(place)) {}
 };
 
 void s_convert32(const HImage* image, const HPixelFormat& f, H2DMemorySurface* surface, uint8_t* alpha,
@@ -52,27 +50,51 @@ void s_convert32(const HImage* image, const HPixelFormat& f, H2DMemorySurface* s
 	const int           height = image->getHeight();
 	const uint8_t*      in = image->getPixels();
 	uint16_t*           out = surface->getPixels();
-	const HDitherTables t(f);
-	bool                used = false;
+	const HChannelLanes red(f.iRedBits, f.iRedShift), green(f.iGreenBits, f.iGreenShift),
+			blue(f.iBlueBits, f.iBlueShift);
+	const __m128i lowByte = _mm_set1_epi32(0xFF);
+	const __m128i full = _mm_set1_epi16(255);
+	__m128i       used = _mm_setzero_si128();
+	bool          usedTail = false;
 	for (int y = 0; y < height; ++y) {
 		// Even columns take the row's first threshold, odd ones its second.
-		const int*      row = DITHER + (y & 1) * 2;
-		const uint16_t* r0 = t.red[row[0]];
-		const uint16_t* g0 = t.green[row[0]];
-		const uint16_t* b0 = t.blue[row[0]];
-		const uint16_t* r1 = t.red[row[1]];
-		const uint16_t* g1 = t.green[row[1]];
-		const uint16_t* b1 = t.blue[row[1]];
-		for (int x = 0; x < width; ++x, in += 4, ++out, ++alpha) {
-			const int blue = in[0], green = in[1], red = in[2], a = in[3];
-			*out = (x & 1) ? uint16_t(r1[red] | g1[green] | b1[blue]) : uint16_t(r0[red] | g0[green] | b0[blue]);
+		const int*    row = DITHER + (y & 1) * 2;
+		const __m128i thresholds = _mm_set1_epi32(row[0] | row[1] << 16);
+		int           x = 0;
+		for (; x + 8 <= width; x += 8, in += 32, out += 8, alpha += 8) {
+			// Blue, green, red and alpha bytes of eight pixels, each in a 16-bit lane.
+			const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+			const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+			const __m128i b = _mm_packs_epi32(_mm_and_si128(p0, lowByte), _mm_and_si128(p1, lowByte));
+			const __m128i g = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(p0, 8), lowByte),
+											  _mm_and_si128(_mm_srli_epi32(p1, 8), lowByte));
+			const __m128i r = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(p0, 16), lowByte),
+											  _mm_and_si128(_mm_srli_epi32(p1, 16), lowByte));
+			const __m128i a = _mm_packs_epi32(_mm_srli_epi32(p0, 24), _mm_srli_epi32(p1, 24));
+			const __m128i pixels =
+					_mm_or_si128(_mm_or_si128(s_ditherLanes(r, thresholds, red.down, red.top, red.shift),
+											  s_ditherLanes(g, thresholds, green.down, green.top, green.shift)),
+								 s_ditherLanes(b, thresholds, blue.down, blue.top, blue.shift));
+			sm_store16(out, pixels);
 			// The key is the exact colour, before dithering could move it.
-			const bool key = red == 255 && green == 0 && blue == 255;
+			const __m128i key = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi16(r, full), _mm_cmpeq_epi16(b, full)),
+											  _mm_cmpeq_epi16(g, _mm_setzero_si128()));
+			_mm_storel_epi64(reinterpret_cast<__m128i*>(alpha),
+							 _mm_packus_epi16(_mm_andnot_si128(key, a), _mm_setzero_si128()));
+			used = _mm_or_si128(used, _mm_or_si128(key, _mm_xor_si128(_mm_cmpeq_epi16(a, full), _mm_set1_epi16(-1))));
+		}
+		for (; x < width; ++x, in += 4, ++out, ++alpha) {
+			const int blue8 = in[0], green8 = in[1], red8 = in[2], a = in[3];
+			const int d = row[x & 1];
+			*out = uint16_t(s_dither(red8, f.iRedBits, d) << f.iRedShift |
+							s_dither(green8, f.iGreenBits, d) << f.iGreenShift |
+							s_dither(blue8, f.iBlueBits, d) << f.iBlueShift);
+			const bool key = red8 == 255 && green8 == 0 && blue8 == 255;
 			*alpha = key ? 0 : uint8_t(a);
-			used |= key | (a != 255);
+			usedTail |= key | (a != 255);
 		}
 	}
-	alphaUsed = alphaUsed || used;
+	alphaUsed = alphaUsed || usedTail || _mm_movemask_epi8(used) != 0;
 }
 
 // A 16-bit picture keeps five bits a channel; on a 6-bit green the low bit

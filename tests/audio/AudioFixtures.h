@@ -273,7 +273,8 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 3000) {
 
 // A music stream that holds the mixer inside readNextChunk until released,
 // so the main thread can act while a chunk is under way. Reads are counted
-// from 1; only reads from holdFrom on are held (the first one unless told).
+// from 1 in entered; released lets every read through, passed the reads up
+// to that count, so the main thread can also step the mixer chunk by chunk.
 class GateStream : public HStreamingAudioSource {
 public:
 	GateStream() { init(2, 16, 22050); }
@@ -281,11 +282,9 @@ public:
 	void    close() override {}
 	int32_t readNextChunk(uint8_t* buffer, int32_t length) override {
 		const int read = entered.fetch_add(1) + 1;
-		if (read >= holdFrom.load()) {
-			inside.store(true);
-			while (!released.load()) {
-				std::this_thread::yield();
-			}
+		inside.store(true);
+		while (!released.load() && passed.load() < read) {
+			std::this_thread::yield();
 		}
 		memset(buffer, 0, static_cast<size_t>(length));
 		return length;
@@ -293,7 +292,7 @@ public:
 	std::atomic<bool> inside{ false };
 	std::atomic<bool> released{ false };
 	std::atomic<int>  entered{ 0 };
-	std::atomic<int>  holdFrom{ 1 };
+	std::atomic<int>  passed{ 0 };
 };
 
 } // namespace audiofixture

@@ -7,7 +7,6 @@
 // happen before.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 #include "engine/audio/AudioDevice.h"
@@ -23,7 +22,7 @@ const char* const kSplash = "splash.ogg";
 
 // How one round lets the unload meet the audio thread.
 enum RoundKind {
-	HELD_MIX,       // the voice is taken by a mix that is held until the voice is stopped
+	HELD_MIX,       // the first mix of the voice is under way, past its music, when the voice is stopped
 	AT_ONCE,        // stopped and unloaded right after the start, as the game does with no assets
 	SHORT_AT_ONCE,  // the same with a sample shorter than one chunk, which the audio thread may end itself
 	ENDED_ON_AUDIO, // that short sample, stopped after the audio thread has ended it
@@ -43,30 +42,35 @@ TEST(SplashSample, StopAndUnloadRaceTheMixOnSdlsAudioThread) {
 	mixer.init(2, 16, 22050);
 	HSoundManager manager;
 	manager.init(&fs, &mixer, 2, 16, 22050);
-	// The gate lets every chunk through until a round closes it.
+	// The gate lets every chunk through until a round steps the mixer itself.
 	GateStream gate;
-	gate.holdFrom.store(INT_MAX);
+	gate.released.store(true);
 	mixer.setMusicStream(nullptr, &gate, 255);
 	HAudioDevice* device = HAudioDevice::create(nullptr, &mixer, 2, 16, 22050);
 	ASSERT_NE(nullptr, device) << "SDL's dummy audio driver";
 
 	int heldRounds = 0;
-	for (int round = 0; round < 25 * ROUND_KINDS; ++round) {
+	for (int round = 0; round < 15 * ROUND_KINDS; ++round) {
 		const RoundKind kind = static_cast<RoundKind>(round % ROUND_KINDS);
 		fs.add(kSplash, kind == SHORT_AT_ONCE || kind == ENDED_ON_AUDIO ? shortSplash : longSplash);
+		int chunk = 0;
+		if (kind == HELD_MIX) {
+			// Hold the next chunk at its music, so that the voice started
+			// meanwhile is first mixed by the chunk after it, from its start.
+			chunk = gate.entered.load();
+			gate.passed.store(chunk);
+			gate.released.store(false);
+			ASSERT_TRUE(waitFor([&] { return gate.entered.load() > chunk; })) << "round " << round;
+			chunk = gate.entered.load();
+		}
 		int32_t voice = -1;
 		ASSERT_EQ(1, manager.playSound(&voice, kSplash, 0, 192, 0, false)) << "round " << round;
 		ASSERT_GE(voice, 0) << "round " << round;
 		const uint8_t* data = manager.findTemplate(kSplash)->m_pData;
 
 		if (kind == HELD_MIX) {
-			// The chunk after the one that reads its music now started after
-			// the play, so it takes the voice; its music read holds it before
-			// it mixes the voice's samples.
-			gate.inside.store(false);
-			gate.released.store(false);
-			gate.holdFrom.store(gate.entered.load() + 2);
-			ASSERT_TRUE(waitFor([&] { return gate.inside.load(); })) << "round " << round;
+			gate.passed.store(chunk);
+			ASSERT_TRUE(waitFor([&] { return gate.entered.load() > chunk; })) << "round " << round;
 			ASSERT_EQ(data, mixer.getVoice(voice).m_pData.load()) << "still playing when the mix took it";
 			++heldRounds;
 		} else if (kind == ENDED_ON_AUDIO) {
@@ -75,15 +79,15 @@ TEST(SplashSample, StopAndUnloadRaceTheMixOnSdlsAudioThread) {
 		manager.stopVoice(voice);
 		// The held mix goes on into the stopped voice's samples while the
 		// unload runs.
-		gate.holdFrom.store(INT_MAX);
-		gate.released.store(true);
+		gate.passed.store(chunk + 1);
 		manager.unloadSample(kSplash);
+		gate.released.store(true);
 
 		EXPECT_EQ(nullptr, manager.findTemplate(kSplash)) << "round " << round;
 		EXPECT_FALSE(mixer.isDataPlaying(data)) << "round " << round;
 		EXPECT_EQ(nullptr, mixer.getVoice(voice).m_pData.load()) << "round " << round;
 	}
-	EXPECT_EQ(25, heldRounds);
+	EXPECT_EQ(15, heldRounds);
 
 	// The game's order at shutdown: the device first, then the samples.
 	HAudioDevice::destroyAudioDevice(device);

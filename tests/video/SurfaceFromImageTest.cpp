@@ -125,6 +125,85 @@ TEST_P(SurfaceFromImageDither, PositionsOfTheTwoByTwoMatrix) {
 INSTANTIATE_TEST_SUITE_P(Cases, SurfaceFromImageDither, ::testing::ValuesIn(DITHER_CASES),
 						 [](const ::testing::TestParamInfo<DitherCase>& info) { return std::string(info.param.name); });
 
+// The conversion rule of one channel: carried with two extra bits, the
+// threshold added, capped, the extra bits dropped.
+int s_dithered(int channel, int bits, int threshold) {
+	const int top = (1 << (bits + 2)) - 1;
+	const int v = (channel >> (6 - bits)) + threshold;
+	return (v > top ? top : v) >> 2;
+}
+
+// A picture wider than any block the conversion takes at once and not a
+// multiple of one, in which every channel value meets both thresholds of
+// both dither rows; some pixels keyed, some nearly, some see-through.
+TEST(SurfaceFromImage, EveryValueAtEveryDitherPositionOfAWidePicture) {
+	const int w = 261, h = 4;
+	HImage    image(w, h, IMAGE_FORMAT_32BIT);
+	for (int y = 0; y < h; ++y) {
+		for (int x = 0; x < w; ++x) {
+			const int o = y / 2; // rows of one dither row differ by one: each value at both column parities
+			int       r = (x + o) & 255, g = (x * 3 + o) & 255, b = (255 - x + o) & 255;
+			int       a = x % 37 == 5 ? (x * 7) & 255 : 255;
+			if (x % 29 == 3) {
+				r = 255, g = 0, b = 255; // the key
+			} else if (x % 31 == 4) {
+				r = 255, g = 1, b = 255;
+			}
+			image.setPixel32(x, y, HImage::makePixel32(r, g, b, a));
+		}
+	}
+	for (const HPixelFormat& f : { RGB565, RGB555, BGR565 }) {
+		SurfacePtr s(convertImageToSurface(&image, f));
+		ASSERT_TRUE(s);
+		ASSERT_NE(s->getAlpha(), nullptr);
+		for (int y = 0; y < h; ++y) {
+			for (int x = 0; x < w; ++x) {
+				uint8_t p[4];
+				image.getPixelRGBA(x, y, p);
+				const int d = (y & 1) ? (x & 1 ? 1 : 3) : (x & 1 ? 2 : 0);
+				const int want = s_dithered(p[0], f.iRedBits, d) << f.iRedShift |
+						s_dithered(p[1], f.iGreenBits, d) << f.iGreenShift |
+						s_dithered(p[2], f.iBlueBits, d) << f.iBlueShift;
+				ASSERT_EQ(s_pixel(*s, x, y), want) << "(" << x << ", " << y << ") red bits at " << f.iRedShift;
+				const bool key = p[0] == 255 && p[1] == 0 && p[2] == 255;
+				ASSERT_EQ(s->getAlpha()[y * w + x], key ? 0 : p[3]) << "(" << x << ", " << y << ")";
+			}
+		}
+	}
+}
+
+// One pixel that needs alpha, wherever it lies, gives the surface its alpha;
+// a wide opaque picture gets none.
+TEST(SurfaceFromImage, OnePixelAnywhereDecidesTheAlpha) {
+	struct Case {
+		int  x, y;
+		int  r, g, b, a;
+		bool alpha;
+	};
+	const Case cases[] = {
+		{ 0, 0, 10, 20, 30, 255, false },  { 12, 1, 10, 20, 30, 254, true }, { 20, 2, 255, 0, 255, 255, true },
+		{ 22, 2, 255, 0, 255, 255, true }, { 23, 1, 10, 20, 30, 0, true },   { 21, 0, 255, 0, 254, 255, false },
+	};
+	for (const Case& c : cases) {
+		// 24 columns are three whole blocks of eight; 23 two and a tail of seven.
+		auto image = s_image32(24, 3, 200, 100, 50, 255);
+		auto tail = s_image32(23, 3, 200, 100, 50, 255);
+		for (HImage* i : { image.get(), tail.get() }) {
+			if (c.x < i->getWidth()) {
+				i->setPixel32(c.x, c.y, HImage::makePixel32(c.r, c.g, c.b, c.a));
+			}
+		}
+		SurfacePtr s(convertImageToSurface(image.get(), RGB565));
+		ASSERT_TRUE(s);
+		EXPECT_EQ(c.alpha, s->getAlpha() != nullptr) << "(" << c.x << ", " << c.y << ") in 24 columns";
+		if (c.x < 23) {
+			SurfacePtr t(convertImageToSurface(tail.get(), RGB565));
+			ASSERT_TRUE(t);
+			EXPECT_EQ(c.alpha, t->getAlpha() != nullptr) << "(" << c.x << ", " << c.y << ") in 23 columns";
+		}
+	}
+}
+
 // A 16-bit picture pixel: red in bits 1-5, green 6-10, blue 11-15.
 uint16_t s_picture16(int r, int g, int b) {
 	return uint16_t(r << 1 | g << 6 | b << 11);
