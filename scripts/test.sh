@@ -71,6 +71,61 @@ ctest_failures() {
 		summary || show { print }'
 }
 
+# test_totals <results folder>: from ctest's report, "passed failed skipped"
+# counted test by test. CTest runs a GoogleTest program one suite at a time,
+# each writing its results to <results folder>/<ctest name>.xml; the tests
+# there are counted one by one. A run that failed without a failed test in
+# its results (a crash, a leak report at exit, a time-out) counts as one
+# failure; a ctest test without results counts as itself.
+test_totals() {
+	awk -v results="$1" '
+		function count(file,    line, n, off, skip, fail, cases, failed, skipped) {
+			n = 0
+			while ((getline line <file) > 0) {
+				if (line ~ /<testcase /) {
+					if (n && !off) { cases++; failed += fail; skipped += skip }
+					n = 1
+					off = line ~ /status="notrun"/
+					skip = line ~ /result="skipped"/
+					fail = 0
+				} else if (line ~ /<failure /) {
+					fail = 1
+				}
+			}
+			close(file)
+			if (n && !off) { cases++; failed += fail; skipped += skip }
+			got_cases = cases; got_failed = failed; got_skipped = skipped
+			return n
+		}
+		/^ *[0-9]+\/[0-9]+ Test +#[0-9]+:/ {
+			name = $0
+			sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", name)
+			sub(/ .*/, "", name)
+			if ($0 ~ /\(Disabled\)/) next
+			ok = $0 ~ / Passed /
+			skipped_run = !ok && $0 ~ /Skipped/
+			file = name
+			gsub("/", "_", file)
+			file = results "/" file ".xml"
+			got_cases = got_failed = got_skipped = 0
+			if ((getline probe <file) > 0) {
+				close(file)
+				count(file)
+				if (!ok && !skipped_run && got_failed == 0) got_failed = 1
+				pass += got_cases - got_failed - got_skipped
+				fail += got_failed
+				skip += got_skipped
+			} else if (ok) {
+				pass++
+			} else if (skipped_run) {
+				skip++
+			} else {
+				fail++
+			}
+		}
+		END { printf "%d %d %d\n", pass, fail, skip }'
+}
+
 # run_suite <name> <build dir> <cmake args...>. SUITE_TARGET builds that
 # target alone, SUITE_TESTS picks the tests (a ctest -R pattern) and
 # SUITE_PREFIX runs the build and the tests under a command.
@@ -95,6 +150,7 @@ run_suite() {
 	fi
 	echo "=== $name: tests"
 	local log="$dir.ctest.log"
+	rm -rf "$dir/gtest-results"
 	(cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
 		${SUITE_PREFIX:-} ctest --output-on-failure --timeout 600 -j "$JOBS" ${SUITE_TESTS:+-R "$SUITE_TESTS"}) >"$log" 2>&1
 	ctest_failures <"$log"
@@ -105,17 +161,13 @@ run_suite() {
 		status=1
 		return
 	fi
-	local failed all skipped
+	local failed passed_tests failed_tests skipped_tests
 	failed=$(echo "$line" | sed -E 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
-	all=$(echo "$line" | sed -E 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\2/')
-	# ctest counts a skipped test among the passed ones (a disabled one it
-	# leaves out); its list of the tests that did not run marks each skipped
-	# one "(Skipped)".
-	skipped=$(grep -c -E "^[[:space:]]*[0-9]+ - .*\(Skipped\)$" "$log")
-	total_pass=$((total_pass + all - failed - skipped))
-	total_fail=$((total_fail + failed))
-	total_skip=$((total_skip + skipped))
-	[ "$failed" -eq 0 ] || status=1
+	read -r passed_tests failed_tests skipped_tests < <(test_totals "$dir/gtest-results" <"$log")
+	total_pass=$((total_pass + passed_tests))
+	total_fail=$((total_fail + failed_tests))
+	total_skip=$((total_skip + skipped_tests))
+	[ "$failed" -eq 0 ] && [ "$failed_tests" -eq 0 ] || status=1
 }
 
 run_suite "normal" build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
