@@ -24,6 +24,9 @@ if(TX_SANITIZE)
   if("address" IN_LIST _tx_san OR "undefined" IN_LIST _tx_san)
     list(APPEND _tx_san_flags -fno-sanitize-recover=all)
   endif()
+  # Line tables are all a sanitizer's stack needs to name file and line;
+  # full debug information only makes the objects and the links bigger.
+  list(APPEND _tx_san_flags -g1)
   target_compile_options(tx_options INTERFACE ${_tx_san_flags})
   target_link_options(tx_options INTERFACE -fsanitize=${TX_SANITIZE})
 endif()
