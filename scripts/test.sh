@@ -7,8 +7,9 @@
 # engine include points down (scripts/check_layers.sh). The console shows
 # each build's progress and the failures only; the full logs stay in the
 # build folders (build/NAME.configure.log, .build.log, .ctest.log), which are
-# kept, so a second run only rebuilds what changed. The last line totals what
-# ctest reported; the script exits non-zero when anything fails.
+# kept, so a second run only rebuilds what changed. The last line totals the
+# tests one by one, from the results each test program wrote; the script
+# exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
