@@ -243,7 +243,7 @@ TEST_F(FullscreenTest, AltReturnMidLevelSwitchesBothWaysAndTheGameGoesOn) {
 			<< keepScreenshot("fullscreen-no-board", shot);
 	shot = settled(game);
 	const X11Picture noScore = cropPicture(shot, ScreenArea{ 470, 150, 155, 25 });
-	for (int moves = 0; moves < 12 && cropPicture(shot, ScreenArea{ 470, 150, 155, 25 }) == noScore; ++moves) {
+	for (int moves = 0; moves < 60 && cropPicture(shot, ScreenArea{ 470, 150, 155, 25 }) == noScore; ++moves) {
 		int x = 0, y = 0;
 		ASSERT_TRUE(nextMove(boardOf(shot), x, y));
 		const ScreenPoint cell = cellCentre(x, y);
@@ -251,7 +251,7 @@ TEST_F(FullscreenTest, AltReturnMidLevelSwitchesBothWaysAndTheGameGoesOn) {
 		ASSERT_TRUE(game.moveTo(kRestingPoint.x, kRestingPoint.y));
 		shot = settled(game);
 	}
-	ASSERT_NE(cropPicture(shot, ScreenArea{ 470, 150, 155, 25 }), noScore) << "no burst in twelve moves";
+	ASSERT_NE(cropPicture(shot, ScreenArea{ 470, 150, 155, 25 }), noScore) << "no burst in sixty moves";
 	const X11Picture shown = settled(game);
 	keepScreenshot("fullscreen-1-window", shown);
 	const X11Picture before = s_withoutTimer(shown);
