@@ -21,17 +21,6 @@ const char* const kPrograms[] = { "tumblix", "tumblix-static" };
 const int kRate = 22050;
 const int kFrameBytes = 4;
 
-// The top rows of a picture: the part of a dialog's background no button covers.
-ArchivePicture topRows(const ArchivePicture* picture, int rows) {
-	ArchivePicture out;
-	if (picture) {
-		out = *picture;
-		out.height = std::min(rows, out.height);
-		out.pixels.resize(size_t(out.width) * size_t(out.height));
-	}
-	return out;
-}
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
 	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -112,6 +112,16 @@ double pictureDifference(const X11Picture& screen, int x, int y, const ArchivePi
 	return counted ? total / double(counted * 3) : 255.0;
 }
 
+ArchivePicture topRows(const ArchivePicture* picture, int rows) {
+	ArchivePicture out;
+	if (picture) {
+		out = *picture;
+		out.height = std::min(rows, out.height);
+		out.pixels.resize(size_t(out.width) * size_t(out.height));
+	}
+	return out;
+}
+
 bool showsPicture(const X11Picture& screen, int x, int y, const ArchivePicture* picture, const ArchivePicture* under,
 				  int underX, int underY) {
 	return picture && pictureDifference(screen, x, y, *picture, under, underX, underY) < s_matchLimit;

@@ -48,6 +48,10 @@ double pictureDifference(const X11Picture& screen, int x, int y, const ArchivePi
 bool showsPicture(const X11Picture& screen, int x, int y, const ArchivePicture* picture,
 				  const ArchivePicture* under = nullptr, int underX = 0, int underY = 0);
 
+// The top rows of a picture (an empty picture for null): the part of a
+// dialog's background no button covers.
+ArchivePicture topRows(const ArchivePicture* picture, int rows);
+
 // The board read from the screen: each of the 6 x 6 cells matched against the
 // tile pictures drawn over the arena (tile types 1 to 15, 0 for the blank).
 // False when a cell matches nothing well (a pop-up or an animation over it).

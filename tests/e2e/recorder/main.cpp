@@ -49,17 +49,6 @@ long s_nowMs() {
 					.count());
 }
 
-// The top rows of a picture: the part of a dialog's background no button covers.
-ArchivePicture topRows(const ArchivePicture* picture, int rows) {
-	ArchivePicture out;
-	if (picture) {
-		out = *picture;
-		out.height = std::min(rows, out.height);
-		out.pixels.resize(size_t(out.width) * size_t(out.height));
-	}
-	return out;
-}
-
 class Recorder {
 public:
 	bool setUp(std::string& error) {
