@@ -29,6 +29,20 @@ void s_quietReserves(ZBBoard& board) {
 	s_setReserves(board, { 2, 3, 4, 2, 3, 4 }, { 3, 4, 2, 3, 4, 2 });
 }
 
+// A full bottom row of oranges on a quiet board, 10 ms left on the clock,
+// then one 16 ms update: the line bursts in the frame the time runs out.
+void s_burstAsTheTimeRunsOut(GameDriver& driver, Zorbin& game) {
+	Grid grid;
+	s_quietGrid(grid);
+	for (int x = 0; x < ZBBoard::SIZE; ++x) {
+		grid[5][x] = TT_ORANGE;
+	}
+	s_setGrid(game.m_board, grid);
+	s_quietReserves(game.m_board);
+	game.m_timeLeft = 0.01f;
+	driver.tick(driver.now() + 16);
+}
+
 // The states a run goes through, with how long each lasted on the update's
 // clock (which a new level re-bases at its first update), from now until the
 // state is `until` (1 ms time stamps).
@@ -160,15 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UpdateAlarm,
 
 TEST_F(UpdateStates, ABurstInTheFrameTheTimerRunsOutIsNoGameOver) {
 	m_playLevel(3);
-	Grid grid;
-	s_quietGrid(grid);
-	for (int x = 0; x < ZBBoard::SIZE; ++x) {
-		grid[5][x] = TT_ORANGE;
-	}
-	s_setGrid(game().m_board, grid);
-	s_quietReserves(game().m_board);
-	game().m_timeLeft = 0.01f;
-	m_driver.tick(m_driver.now() + 16);
+	s_burstAsTheTimeRunsOut(m_driver, game());
 	EXPECT_EQ(GS_BURSTING, game().m_state);
 	EXPECT_NEAR(4.01 - 0.016, game().m_timeLeft, 1e-4);
 }
@@ -176,15 +182,7 @@ TEST_F(UpdateStates, ABurstInTheFrameTheTimerRunsOutIsNoGameOver) {
 TEST_F(UpdateStates, WithoutSecondsPerBurstTheGameEndsOnTheNextUpdateInPlay) {
 	m_playLevel(33);
 	m_noHighScore();
-	Grid grid;
-	s_quietGrid(grid);
-	for (int x = 0; x < ZBBoard::SIZE; ++x) {
-		grid[5][x] = TT_ORANGE;
-	}
-	s_setGrid(game().m_board, grid);
-	s_quietReserves(game().m_board);
-	game().m_timeLeft = 0.01f;
-	m_driver.tick(m_driver.now() + 16);
+	s_burstAsTheTimeRunsOut(m_driver, game());
 	ASSERT_EQ(GS_BURSTING, game().m_state);
 	EXPECT_LT(game().m_timeLeft, 0.0f);
 	while (game().m_state != GS_PLAYING && game().m_state != GS_INFO_START) {
