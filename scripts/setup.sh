@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl1.2-dev zlib1g-dev libjpeg62-turbo-dev libpng-dev
   libogg-dev libvorbis-dev liblua5.4-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   xvfb xauth xdotool
   libpixman-1-dev
   libcairo2-dev fonts-dejavu-core libzip-dev
