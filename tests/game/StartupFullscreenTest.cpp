@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "engine/video/DisplayDevice.h"
 #include "tests/game/StartupFixture.h"
+#include "tests/support/SharedXServer.h"
 
 namespace {
 
@@ -134,6 +136,9 @@ TEST_F(FullscreenTest, InPlaceSwitchKeepsEverySpriteAndSound) {
 	if (getenv("DISPLAY") == nullptr) {
 		GTEST_SKIP() << "needs an X display (run under xvfb-run)";
 	}
+	SharedXServer server; // the switch moves the pointer of the server other tests share
+	std::string   error;
+	ASSERT_TRUE(server.take(error)) << error;
 	const char*       driver = getenv("SDL_VIDEODRIVER");
 	const std::string saved = driver != nullptr ? driver : "";
 	setenv("SDL_VIDEODRIVER", "x11", 1);

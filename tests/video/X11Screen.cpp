@@ -4,9 +4,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,25 +20,8 @@ void X11ScreenTest::SetUp() {
 	if (!display || !*display) {
 		GTEST_SKIP() << "DISPLAY is not set: this test needs an X server (scripts/test.sh runs it under xvfb-run)";
 	}
-	std::string lockName = "/tmp/tumblix-x11-test";
-	for (const char* c = display; *c; ++c) {
-		lockName += (*c == '/' || *c == ':') ? '_' : *c;
-	}
-	lockName += ".lock";
-	m_iLock = open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-	ASSERT_GE(m_iLock, 0) << "cannot open " << lockName;
-	ASSERT_EQ(flock(m_iLock, LOCK_EX), 0);
-
-	// The server resets when its last client leaves, as the previous test's
-	// did, and refuses connections meanwhile: wait until it takes one, and
-	// hold it, so that it stays up while SDL connects and disconnects.
-	for (int i = 0; i < 200 && !m_pDisplay; ++i) {
-		m_pDisplay = XOpenDisplay(nullptr);
-		if (!m_pDisplay) {
-			usleep(10000);
-		}
-	}
-	ASSERT_NE(m_pDisplay, nullptr) << "cannot open the X display " << display;
+	std::string error;
+	ASSERT_TRUE(m_server.take(error)) << error;
 
 	const char* driver = std::getenv("SDL_VIDEODRIVER");
 	m_bHadDriver = driver != nullptr;
@@ -61,14 +41,7 @@ void X11ScreenTest::TearDown() {
 		unsetenv("SDL_VIDEODRIVER");
 	}
 	m_bDriverChanged = false;
-	if (m_pDisplay) {
-		XCloseDisplay(static_cast<Display*>(m_pDisplay));
-		m_pDisplay = nullptr;
-	}
-	if (m_iLock >= 0) {
-		close(m_iLock);
-		m_iLock = -1;
-	}
+	m_server.release();
 }
 
 X11Picture X11ScreenTest::readWindow() {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/support/SharedXServer.h"
 #include "tests/support/X11Picture.h"
 
 class HSDL2DDisplayDevice;
@@ -27,9 +28,8 @@ protected:
 	HSDL2DDisplayDevice* m_device = nullptr;
 
 private:
-	void*       m_pDisplay = nullptr; // our own connection to the server
-	int         m_iLock = -1;
-	bool        m_bDriverChanged = false;
-	bool        m_bHadDriver = false;
-	std::string m_savedDriver;
+	SharedXServer m_server;
+	bool          m_bDriverChanged = false;
+	bool          m_bHadDriver = false;
+	std::string   m_savedDriver;
 };

@@ -1,0 +1,30 @@
+// The X server named by DISPLAY, which the test programs run in parallel
+// share: a test that opens a window on it moves the server's one pointer
+// (SDL warps it into every new screen) and may be its last client, after
+// which the server resets and refuses connections for a moment. Such a
+// test takes the server for itself with this, for as long as it lives.
+#pragma once
+
+#include <string>
+
+class SharedXServer {
+public:
+	SharedXServer() = default;
+	~SharedXServer() { release(); }
+
+	// False, with the reason in error, without DISPLAY or when the server
+	// takes no connection within two seconds. Otherwise waits until no
+	// other test holds the server, then holds it with a connection of its
+	// own, so that it stays up while the test's clients come and go.
+	bool take(std::string& error);
+	void release();
+
+	void* connection() const { return m_pDisplay; } // the held Display*
+
+private:
+	SharedXServer(const SharedXServer&) = delete;
+	SharedXServer& operator=(const SharedXServer&) = delete;
+
+	int   m_iLock = -1;
+	void* m_pDisplay = nullptr;
+};
