@@ -28,12 +28,6 @@ const ScreenArea kTimerStrip = { 40, 394, 400, 36 };
 // Nothing on the panel or the board lies under the pointer here.
 const ScreenPoint kRestingPoint = { 420, 8 };
 
-long s_nowMs() {
-	return long(
-			std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-					.count());
-}
-
 // What holds the game's 640 x 480 picture on the server: the top-level
 // window it lies in, and where it lies on the screen.
 struct Placement {
@@ -159,11 +153,11 @@ protected:
 	// Polls until the placement passes the check (the switch happens when
 	// the game takes the key from its queue).
 	template <typename Check>::testing::AssertionResult waitForPlacement(Check check, int timeoutMs = 10000) {
-		const long                 until = s_nowMs() + timeoutMs;
+		const long                 until = steadyNowMs() + timeoutMs;
 		::testing::AssertionResult last = ::testing::AssertionFailure();
 		for (;;) {
 			last = check(s_placement(m_display));
-			if (last || s_nowMs() > until) {
+			if (last || steadyNowMs() > until) {
 				return last;
 			}
 			std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -172,14 +166,14 @@ protected:
 
 	// Polls the settings file until its "Fullscreen" value is the given one.
 	::testing::AssertionResult waitForSetting(GameSession& game, int32_t value, int timeoutMs = 10000) {
-		const long                         until = s_nowMs() + timeoutMs;
+		const long                         until = steadyNowMs() + timeoutMs;
 		std::map<std::string, std::string> settings;
 		for (;;) {
 			const bool parsed = parseSettings(readWholeFile(game.settingsFile()), settings);
 			if (parsed && settingInt(settings, "Fullscreen") == value) {
 				return ::testing::AssertionSuccess();
 			}
-			if (s_nowMs() > until) {
+			if (steadyNowMs() > until) {
 				return ::testing::AssertionFailure()
 						<< "Fullscreen is " << (parsed ? settingInt(settings, "Fullscreen") : -2) << ", not " << value;
 			}

@@ -16,8 +16,7 @@
 #define TX_CMAKE_COMMAND "cmake"
 #endif
 
-// Milliseconds of the steady clock: every wait is bounded in real time.
-static long s_nowMs() {
+long steadyNowMs() {
 	return long(
 			std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
 					.count());
@@ -155,8 +154,8 @@ static Window s_findPicture(Display* display, Window window, int depth, int& bes
 bool GameSession::findWindow(int timeoutMs) {
 	Display*   display = static_cast<Display*>(m_display.connection());
 	const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-	const long until = s_nowMs() + timeoutMs;
-	while (s_nowMs() <= until) {
+	const long until = steadyNowMs() + timeoutMs;
+	while (steadyNowMs() <= until) {
 		if (!m_program.running()) {
 			m_error = "the game ended before its window showed:\n" + output();
 			return false;
@@ -218,7 +217,7 @@ X11Picture GameSession::screenshot() {
 }
 
 bool GameSession::waitFor(const std::function<bool(const X11Picture&)>& test, int timeoutMs, X11Picture* last) {
-	const long until = s_nowMs() + timeoutMs;
+	const long until = steadyNowMs() + timeoutMs;
 	for (;;) {
 		const X11Picture shot = screenshot();
 		if (last) {
@@ -227,7 +226,7 @@ bool GameSession::waitFor(const std::function<bool(const X11Picture&)>& test, in
 		if (shot.width == s_screenWidth && test(shot)) {
 			return true;
 		}
-		if (s_nowMs() > until || !m_program.running()) {
+		if (steadyNowMs() > until || !m_program.running()) {
 			return false;
 		}
 		usleep(20000);
@@ -236,17 +235,17 @@ bool GameSession::waitFor(const std::function<bool(const X11Picture&)>& test, in
 
 bool GameSession::waitStill(int quietMs, int timeoutMs, X11Picture* last, const ScreenArea& area) {
 	X11Picture previous;
-	long       stillSince = s_nowMs();
+	long       stillSince = steadyNowMs();
 	const long until = stillSince + timeoutMs;
-	while (s_nowMs() <= until) {
+	while (steadyNowMs() <= until) {
 		const X11Picture shot = screenshot();
 		if (last) {
 			*last = shot;
 		}
 		const X11Picture part = cropPicture(shot, area);
 		if (part.width == 0 || part != previous) {
-			stillSince = s_nowMs();
-		} else if (s_nowMs() - stillSince >= quietMs) {
+			stillSince = steadyNowMs();
+		} else if (steadyNowMs() - stillSince >= quietMs) {
 			return true;
 		}
 		previous = part;

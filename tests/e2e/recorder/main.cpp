@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -41,12 +40,6 @@ const Point kExitButton = { 540, 460 };
 
 Point cellCentre(int column, int row) {
 	return { 107 + 42 * column + 21, 101 + 42 * row + 21 };
-}
-
-long s_nowMs() {
-	return long(
-			std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-					.count());
 }
 
 class Recorder {
@@ -141,9 +134,9 @@ public:
 	// or (with forMs) until that long has passed; false when the board cannot
 	// be read.
 	bool playBursts(int bursts, long forMs = 0) {
-		const long until = s_nowMs() + forMs;
+		const long until = steadyNowMs() + forMs;
 		int        burst = 0;
-		for (int round = 0; round < 300 && burst < bursts && (forMs == 0 || s_nowMs() < until); ++round) {
+		for (int round = 0; round < 300 && burst < bursts && (forMs == 0 || steadyNowMs() < until); ++round) {
 			ScreenBoard board;
 			if (!steadyBoard(board, 20000)) {
 				return fail("unreadable-board");
