@@ -166,7 +166,7 @@ bool HPuzzleGame::m_mountResources(const char* path, bool preload) {
 			return true;
 		}
 	}
-	showMessageBox(49, "Missing Resource File", "Could not load the resource file '%s'", path);
+	showMessageBox(kMessageBoxFlags, "Missing Resource File", "Could not load the resource file '%s'", path);
 	return false;
 }
 

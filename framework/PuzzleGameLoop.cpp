@@ -202,7 +202,7 @@ void HPuzzleGame::m_drawSoftwareCursor(HRect* clip) {
 	if (!HRect(x, y, x + w, y + h).clipBlit(*clip, dst, src)) {
 		return;
 	}
-	sprite->drawBlended(dst, src, 2, 1, 0, 255, 3, 1, 0, 255, 0);
+	sprite->drawBlended(dst, src, BLEND_ALPHA_OVER);
 }
 
 bool HPuzzleGame::m_canDraw() {

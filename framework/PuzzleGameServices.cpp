@@ -377,7 +377,7 @@ void HPuzzleGame::m_drawLoadingProgress(float fraction, const char* text, HFont*
 		if (right > m_loadingBarDrawn.x2) {
 			const HRect dst(m_loadingBarDrawn.x2, barY, right, barY + barH);
 			const HRect src(dst.x1 - barX, 0, right - barX, barH);
-			bar.drawBlended(dst, src, 2, 1, 0, 255, 3, 1, 0, 255, 0);
+			bar.drawBlended(dst, src, BLEND_ALPHA_OVER);
 			m_loadingBarDrawn.x2 = right;
 		}
 	}
@@ -445,7 +445,7 @@ bool HPuzzleGame::m_loadAssetList(HSpriteListEntry* entries, int count, const ch
 								  const char* text, HFont* font) {
 	m_setupLoadingScreen(background, leftLogo, rightLogo, bar, barX, barY);
 	if (!m_loadSpriteList(entries, count, endFraction * 0.75f, text, font)) {
-		showMessageBox(49, "Error", "Failed to load bitmaps");
+		showMessageBox(kMessageBoxFlags, "Error", "Failed to load bitmaps");
 		return false;
 	}
 	m_loadSoundList(musicName, loopStart, soundNames, endFraction * 0.75f, endFraction);

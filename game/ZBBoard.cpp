@@ -3,6 +3,7 @@
 #include "engine/core/Messages.h"
 #include "engine/core/RNG.h"
 #include "engine/video/Rect.h"
+#include "game/ZBBoardLayout.h"
 #include "game/ZBBoardView.h"
 #include "game/ZBGameState.h"
 #include "game/ZBTileTypes.h"
@@ -12,7 +13,6 @@
 namespace {
 const int EXPLODE_MS = 256;
 const int EXPLODE_ALL_MS = 512;
-const int CELL_PITCH = 42;     // pixels between cells on screen
 const int ARENA_TO_BOARD = 84; // first cell's offset inside the arena
 
 // The tutorial's fixed grid, rows top to bottom; (0, 0) becomes the blank.

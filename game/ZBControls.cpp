@@ -21,19 +21,6 @@ bool s_onInfoScreen() {
 	return g_game.m_state >= GS_INFO_START && g_game.m_state <= GS_INFO_BLUE;
 }
 
-// The picture each info screen shows in the arena.
-int s_infoSprite(int state) {
-	switch (state) {
-		case GS_INFO_START: return SPR_INFO_START;
-		case GS_INFO_HINT: return SPR_INFO_HINT;
-		case GS_INFO_BLACKJELLYBEAN: return SPR_INFO_BLACKJELLYBEAN;
-		case GS_INFO_WILDCARD: return SPR_INFO_WILDCARD;
-		case GS_INFO_RED: return SPR_INFO_RED;
-		case GS_INFO_GREEN: return SPR_INFO_GREEN;
-		default: return SPR_INFO_BLUE;
-	}
-}
-
 // A press while the action is allowed ends a drag on the board, clicks and
 // acts.
 bool s_act(UIControl* control, const HEvent& event, bool allowed, void (Zorbin::*action)()) {
@@ -54,13 +41,9 @@ bool ZBClickToStartControl::handleEvent(const HEvent& event) {
 	if (!s_pressed(this, event) || !s_onInfoScreen()) {
 		return false;
 	}
-	g_game.m_sprites[s_infoSprite(g_game.m_state)].unload();
+	g_game.m_sprites[Zorbin::getInfoSprite(g_game.m_state)].unload();
 	g_game.m_playGuiClick();
-	if (g_game.m_state == GS_INFO_START) {
-		g_game.m_startGame(g_game.m_settings.m_startLevel);
-	}
-	g_game.m_animLeft = g_game.m_animLength = 1000;
-	g_game.m_state = GS_LEVEL_INTRO;
+	g_game.m_leaveInfoScreen();
 	g_game.m_invalidateAll();
 	return true;
 }

@@ -39,6 +39,8 @@ public:
 		SCREEN_HEIGHT = 480,
 		THEME_LOOP_START = 66016 // sample where the theme music loops back to
 	};
+	// The directions of handleArrowKey.
+	enum { ARROW_DOWN = 0, ARROW_LEFT = 1, ARROW_RIGHT = 2, ARROW_UP = 3 };
 
 	Zorbin();
 	~Zorbin() override; // unloads nothing; m_shutdownDevices has
@@ -82,6 +84,7 @@ public:
 	void               m_unloadSprites();
 	static const char* getSpriteFileName(int index); // null for the entries without a file
 	bool               m_loadSprite(int index);      // the entry's own file
+	static int         getInfoSprite(int state);     // picture of GS_INFO_START..GS_INFO_BLUE; -1 otherwise
 
 	// --- ZorbinSound.cpp: sound and music toggles, the alarm
 	float m_getMusicVolume() override;
@@ -106,10 +109,11 @@ public:
 	void m_clickTile(int x, int y);
 	void m_dragTile(int x, int y);
 	void m_initLevels();
-	void handleArrowKey(int direction); // 0 down, 1 left, 2 right, 3 up
+	void handleArrowKey(int direction); // an ARROW_ code
 	void m_addScorePopup(int points);
 	void m_resolveBoard(bool& wildcardEntered);
 	void m_returnToStart();
+	void m_leaveInfoScreen(); // on to the level intro, first starting a game from the start screen
 	void m_restartGame();
 	void m_startGame(int startLevel); // 1-based
 	void m_nextLevel();

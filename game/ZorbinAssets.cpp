@@ -353,7 +353,7 @@ bool Zorbin::m_loadAssets() {
 	m_loadSprite(SPR_FONT);
 	m_font = m_pDisplayDevice->createFont(&m_sprites[SPR_FONT], 8, 12);
 	if (!m_loadBitmaps()) {
-		showMessageBox(49, "Error", "Tumblix could not load its bitmaps");
+		showMessageBox(kMessageBoxFlags, "Error", "Tumblix could not load its bitmaps");
 		return false;
 	}
 	m_loadSounds(true);
@@ -391,7 +391,7 @@ void Zorbin::m_drawProgress(float fraction) {
 	if (right > s_progressDrawn.x2) {
 		const HRect dst(s_progressDrawn.x2, s_progressDrawn.y1, right, s_progressDrawn.y2);
 		const HRect src(s_progressDrawn.x2 - kProgressX, 0, right - kProgressX, bar.getHeight());
-		bar.drawBlended(dst, src, 2, 1, 0, 255, 3, 1, 0, 255, 0);
+		bar.drawBlended(dst, src, BLEND_ALPHA_OVER);
 		s_progressDrawn = dst;
 	}
 	m_pDisplayDevice->flip();

@@ -6,14 +6,12 @@
 #include <algorithm>
 
 #include "engine/core/Messages.h"
+#include "game/ZBBoardLayout.h"
 #include "game/ZBTileTypes.h"
 
 namespace {
 const int ARENA_X = 23; // top-left corner of the arena's pictures
 const int ARENA_Y = 17;
-const int BOARD_X = 107; // top-left corner of cell (0, 0)
-const int BOARD_Y = 101;
-const int CELL_PITCH = 42;
 
 int s_clamp(int v, int lo, int hi) {
 	return v < lo ? lo : (v > hi ? hi : v);
@@ -81,7 +79,7 @@ void Zorbin::m_paintRect(HRect* rectIn, bool inDialog) {
 		if (m_bPaused) {
 			entry = SPR_PAUSE;
 		} else if (m_state >= GS_INFO_START && m_state <= GS_INFO_BLUE) {
-			entry = s_infoEntry[m_state - GS_INFO_START];
+			entry = getInfoSprite(m_state);
 			// Loaded on the screen's first paint; a picture that does not
 			// load is tried again at the next.
 			if (!m_sprites[entry].isLoaded()) {
@@ -95,6 +93,10 @@ void Zorbin::m_paintRect(HRect* rectIn, bool inDialog) {
 	m_drawTutorial(rect);
 	m_drawHud(rect);
 	m_drawScorePopups(rect);
+}
+
+int Zorbin::getInfoSprite(int state) {
+	return state >= GS_INFO_START && state <= GS_INFO_BLUE ? s_infoEntry[state - GS_INFO_START] : -1;
 }
 
 void Zorbin::m_drawTiles(const HRect& rect) {
@@ -195,7 +197,7 @@ void Zorbin::m_drawCell(ZBCell& cell, int x, int y, const HRect& rect) {
 	if (dst.isEmpty()) {
 		return;
 	}
-	sprite->drawBlended(dst, HRect(dst.x1 - x, dst.y1 - y, dst.x2 - x, dst.y2 - y), 2, 1, 0, 255, 3, 1, 0, 255, 0);
+	sprite->drawBlended(dst, HRect(dst.x1 - x, dst.y1 - y, dst.x2 - x, dst.y2 - y), BLEND_ALPHA_OVER);
 }
 
 QVSprite* Zorbin::m_getCellSprite(ZBCell& cell) {

@@ -27,7 +27,7 @@ const int POPUP_CELL_H = 23;
 const int s_handPos[5][2] = { { 100, 45 }, { 142, 45 }, { 184, 45 }, { 184, 87 }, { 58, 87 } };
 
 void s_drawAlphaOver(QVSprite& sprite, const HRect& dst, const HRect& src) {
-	sprite.drawBlended(dst, src, 2, 1, 0, 255, 3, 1, 0, 255, 0);
+	sprite.drawBlended(dst, src, BLEND_ALPHA_OVER);
 }
 
 // A whole picture with its top-left at (x, y), clipped to clip.

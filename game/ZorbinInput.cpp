@@ -82,10 +82,10 @@ uint8_t Zorbin::m_handleEvent(HEvent* event) {
 
 void Zorbin::m_handleKeyDown(HEvent* event) {
 	switch (event->key) {
-		case KC_LEFT: handleArrowKey(1); return;
-		case KC_UP: handleArrowKey(3); return;
-		case KC_RIGHT: handleArrowKey(2); return;
-		case KC_DOWN: handleArrowKey(0); return;
+		case KC_LEFT: handleArrowKey(ARROW_LEFT); return;
+		case KC_UP: handleArrowKey(ARROW_UP); return;
+		case KC_RIGHT: handleArrowKey(ARROW_RIGHT); return;
+		case KC_DOWN: handleArrowKey(ARROW_DOWN); return;
 		default: break;
 	}
 	const char c = static_cast<char>(event->character);
@@ -117,11 +117,7 @@ void Zorbin::m_handleKeyDown(HEvent* event) {
 		}
 	}
 	if (m_state >= GS_INFO_START && m_state <= GS_INFO_BLUE && c == '\r') {
-		if (m_state == GS_INFO_START) {
-			m_startGame(m_settings.m_startLevel);
-		}
-		m_animLeft = m_animLength = 1000;
-		m_state = GS_LEVEL_INTRO;
+		m_leaveInfoScreen();
 		m_invalidateRect(m_arenaRect);
 	}
 	if (m_levelDigitCount >= LEVEL_DIGITS_SIZE - 1) {

@@ -3,19 +3,18 @@
 #include "game/Zorbin.h"
 
 #include "engine/core/Messages.h"
+#include "game/ZBBoardLayout.h"
 #include "game/ZBGameState.h"
 #include "game/ZBTileTypes.h"
 #include "game/ZorbinRules.h"
 
 namespace {
-const int   BOARD_LEFT = 107; // screen point of cell (0, 0)
-const int   BOARD_TOP = 101;
-const int   CELL_PITCH = 42;
 const int   SLIDE_MS = 64;
 const int   TUTORIAL_SLIDE_MS = 512;
 const int   BURST_MS = 256;
 const int   REFILL_MS = 128;
 const int   POPUP_MS = 2000;
+const int   INTRO_AFTER_INFO_MS = 1000;
 const float POPUP_RISE = -200.0f; // pixels per second squared
 
 // The cells the tutorial's five steps ask for, (column, row).
@@ -87,8 +86,8 @@ void Zorbin::m_clickTile(int x, int y) {
 	}
 	m_clickPos.x = x;
 	m_clickPos.y = y;
-	const int column = s_cellOf(x, BOARD_LEFT);
-	const int row = s_cellOf(y, BOARD_TOP);
+	const int column = s_cellOf(x, BOARD_X);
+	const int row = s_cellOf(y, BOARD_Y);
 	if (m_settings.m_didTutorial == 0 && m_tutorialStep <= 4) {
 		const int* cell = s_tutorialCells[m_tutorialStep < 0 ? 0 : m_tutorialStep];
 		if (column != cell[0] || row != cell[1]) {
@@ -113,10 +112,10 @@ void Zorbin::handleArrowKey(int code) {
 	int dx = 0;
 	int dy = 0;
 	switch (code) {
-		case 0: dy = CELL_PITCH; break;
-		case 1: dx = -CELL_PITCH; break;
-		case 2: dx = CELL_PITCH; break;
-		case 3: dy = -CELL_PITCH; break;
+		case ARROW_DOWN: dy = CELL_PITCH; break;
+		case ARROW_LEFT: dx = -CELL_PITCH; break;
+		case ARROW_RIGHT: dx = CELL_PITCH; break;
+		case ARROW_UP: dy = -CELL_PITCH; break;
 		default: alert("Unhandled key in handleArrowKey"); break;
 	}
 	// Setting 1: the arrow names where the blank goes; 0: where the candy goes.
@@ -124,9 +123,9 @@ void Zorbin::handleArrowKey(int code) {
 		dx = -dx;
 		dy = -dy;
 	}
-	m_clickPos.x = BOARD_LEFT + CELL_PITCH * m_board.m_blankX + dx;
-	m_clickPos.y = BOARD_TOP + CELL_PITCH * m_board.m_blankY + dy;
-	s_slide(*this, s_cellOf(m_clickPos.x, BOARD_LEFT), s_cellOf(m_clickPos.y, BOARD_TOP));
+	m_clickPos.x = BOARD_X + CELL_PITCH * m_board.m_blankX + dx;
+	m_clickPos.y = BOARD_Y + CELL_PITCH * m_board.m_blankY + dy;
+	s_slide(*this, s_cellOf(m_clickPos.x, BOARD_X), s_cellOf(m_clickPos.y, BOARD_Y));
 }
 
 void Zorbin::m_addScorePopup(int points) {
@@ -184,6 +183,14 @@ void Zorbin::m_returnToStart() {
 	m_state = GS_INFO_START;
 	// A restart confirmed while paused must not leave the start screen frozen.
 	m_setPaused(false);
+}
+
+void Zorbin::m_leaveInfoScreen() {
+	if (m_state == GS_INFO_START) {
+		m_startGame(m_settings.m_startLevel);
+	}
+	m_animLeft = m_animLength = INTRO_AFTER_INFO_MS;
+	m_state = GS_LEVEL_INTRO;
 }
 
 void Zorbin::m_restartGame() {

@@ -60,7 +60,7 @@ int Zorbin::m_getHighScoreRank() {
 
 void Zorbin::m_saveHighScores() {
 	if (!s_openStore(&m_cvars)) {
-		showMessageBox(49, "Warning", "Tumblix could not open registry.  Please contact %s", kSupport);
+		showMessageBox(kMessageBoxFlags, "Warning", "Tumblix could not open registry.  Please contact %s", kSupport);
 		return;
 	}
 	HSystemRegistry* store = getSystemRegistry();
@@ -78,7 +78,7 @@ void Zorbin::m_loadHighScores(bool reset) {
 		entry.m_level = 1;
 	}
 	if (!s_openStore(&m_cvars)) {
-		showMessageBox(49, "Warning", "Tumblix could not load high scores.  Please contact %s", kSupport);
+		showMessageBox(kMessageBoxFlags, "Warning", "Tumblix could not load high scores.  Please contact %s", kSupport);
 		return;
 	}
 	HSystemRegistry* store = getSystemRegistry();

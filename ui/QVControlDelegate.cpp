@@ -25,7 +25,7 @@ void QVControlDelegate::draw(UIControl* control, const HRect& clip) {
 	sprite->getRect(src);
 	HRect dst;
 	if (control->getRect()->clipBlit(clip, dst, src)) {
-		sprite->drawBlended(dst, src, 2, 1, 0, 255, 3, 1, 0, 255, 0);
+		sprite->drawBlended(dst, src, BLEND_ALPHA_OVER);
 	}
 }
 

@@ -103,5 +103,5 @@ void QVDialogItem::s_drawClipped(QVSprite* sprite, const HRect& bounds, const HR
 	const HRect dst(s_clampInto(bounds.x1, clip.x1, clip.x2), s_clampInto(bounds.y1, clip.y1, clip.y2),
 					s_clampInto(bounds.x2, clip.x1, clip.x2), s_clampInto(bounds.y2, clip.y1, clip.y2));
 	const HRect src(dst.x1 - bounds.x1, dst.y1 - bounds.y1, dst.x2 - bounds.x1, dst.y2 - bounds.y1);
-	sprite->drawBlended(dst, src, 2, 1, 0, 255, 3, 1, 0, 255, 0);
+	sprite->drawBlended(dst, src, BLEND_ALPHA_OVER);
 }

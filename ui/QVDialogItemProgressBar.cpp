@@ -42,6 +42,6 @@ void QVDialogItemProgressBar::draw(H2DDisplayDevice*, const HRect& clip) {
 	HRect     src(0, 0, w, h);
 	HRect     dst;
 	if (HRect(m_iX, m_iY, m_iX + w, m_iY + h).clipBlit(clip, dst, src)) {
-		m_pSprite->drawBlended(dst, src, 2, 1, 0, 255, 3, 1, 0, 255, 0);
+		m_pSprite->drawBlended(dst, src, BLEND_ALPHA_OVER);
 	}
 }

@@ -51,6 +51,11 @@ void QVSprite::drawBlended(const HRect& dst, const HRect& src, int srcAlphaSourc
 	}
 }
 
+void QVSprite::drawBlended(const HRect& dst, const HRect& src, const HBlendParams& b) {
+	drawBlended(dst, src, b.iSrcAlphaSource, b.iSrcFactorSource, b.iSrcInvert, b.uConstantA, b.iDstAlphaSource,
+				b.iDstFactorSource, b.iDstInvert, b.uConstantB, b.iOperation);
+}
+
 void QVSprite::draw(const HRect& dst, const HRect& src) {
 	if (m_pSpriteSurface) {
 		m_pDisplay->drawSurface(dst, src, m_pSpriteSurface);
@@ -74,7 +79,7 @@ bool QVSprite::load(H2DDisplayDevice* display, HFileSystem* fileSystem, const ch
 		m_pDisplay = display;
 		if (!fileSystem) {
 			const char* title = s_pGame ? s_pGame->m_getTitle() : nullptr;
-			showMessageBox(49, "Error",
+			showMessageBox(kMessageBoxFlags, "Error",
 						   "%s's read file system was not initialized.  Please report this error to " TX_COMPANY_URL,
 						   title ? title : "The game");
 			return false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Object.h"
+#include "engine/video/Blend.h"
 #include "engine/video/Rect.h"
 
 class H2DDisplayDevice;
@@ -28,6 +29,8 @@ public:
 	virtual void drawBlended(const HRect& dst, const HRect& src, int srcAlphaSource, int srcFactorSource, int srcInvert,
 							 uint8_t constantA, int dstAlphaSource, int dstFactorSource, int dstInvert,
 							 uint8_t constantB, int operation);
+	// The same with the nine parameters in one record, such as BLEND_ALPHA_OVER.
+	void         drawBlended(const HRect& dst, const HRect& src, const HBlendParams& blend);
 	virtual void draw(const HRect& dst, const HRect& src); // clipped opaque copy
 	// Takes the display's surface of the image unless one is held already, and
 	// counts one more holder. False, with nothing counted, when no surface came.

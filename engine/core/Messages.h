@@ -7,6 +7,9 @@ class HFile;
 #define H_PRINTF(fmt, first) __attribute__((format(printf, fmt, first)))
 
 enum { kMessageBufferSize = 1024 }; // every sink formats into this many bytes
+// The flags of every box shown to the player: the "!" icon (3 in bits 4 to 7)
+// and bit 0.
+enum { kMessageBoxFlags = 49 };
 
 int  showMessageBox(int flags, const char* title, const char* format, ...) H_PRINTF(3, 4);
 int  alert(const char* format, ...) H_PRINTF(1, 2);        // flags 0, "Alert"

@@ -25,6 +25,15 @@ bool s_pasteKeyDown = false;
 
 HSDLInputDevice* s_pInstance = nullptr;
 
+// Windows virtual-key numbers the key table gives that have no name among the
+// key codes, so that traces show them as unknown.
+const int32_t VK_PRIOR = 33; // Page Up
+const int32_t VK_NEXT = 34;  // Page Down
+const int32_t VK_PRINT = 42;
+const int32_t VK_LWIN = 91;
+const int32_t VK_NUMLOCK = 144;
+const int32_t VK_SCROLL = 145;
+
 int32_t s_modifiersOf(SDLMod mod) {
 	int32_t m = 0;
 	if (mod & KMOD_CTRL) {
@@ -98,17 +107,17 @@ void HSDLInputDevice::s_buildKeyTable() {
 	t[SDLK_INSERT] = KC_INSERT;
 	t[SDLK_HOME] = KC_HOME;
 	t[SDLK_END] = KC_END;
-	t[SDLK_PAGEUP] = 33; // the Windows prior and next keys
-	t[SDLK_PAGEDOWN] = 34;
+	t[SDLK_PAGEUP] = VK_PRIOR;
+	t[SDLK_PAGEDOWN] = VK_NEXT;
 	for (int s = SDLK_F1; s <= SDLK_F15; ++s) {
 		t[s] = KC_F1 + (s - SDLK_F1);
 	}
-	t[SDLK_NUMLOCK] = 144;
-	t[SDLK_SCROLLOCK] = 145;
+	t[SDLK_NUMLOCK] = VK_NUMLOCK;
+	t[SDLK_SCROLLOCK] = VK_SCROLL;
 	t[SDLK_RSHIFT] = KC_SHIFT;
 	t[SDLK_LSHIFT] = KC_SHIFT;
-	t[SDLK_PRINT] = 42;
-	t[SDLK_MENU] = 91;
+	t[SDLK_PRINT] = VK_PRINT;
+	t[SDLK_MENU] = VK_LWIN;
 }
 
 HSDLInputDevice* HSDLInputDevice::getInstance(HCvarManager* owner) {

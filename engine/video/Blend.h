@@ -24,6 +24,10 @@ struct HBlendParams {
 	int     iOperation; // 0 add, 1 multiply, 2 src - dst, 3 dst - src, other black
 };
 
+// The source by its own alpha over the destination: every display's default
+// and the blend nearly every picture is drawn with.
+constexpr HBlendParams BLEND_ALPHA_OVER = { 2, 1, 0, 255, 3, 1, 0, 255, 0 };
+
 enum {
 	BLEND_FAST_NONE = 0,
 	BLEND_FAST_STANDARD = 1,  // alpha over: 255 copies, 0 keeps, the rest is blended

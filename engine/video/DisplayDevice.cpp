@@ -11,8 +11,6 @@
 
 namespace {
 
-const HBlendParams TEXT_BLEND_DEFAULT = { 2, 1, 0, 255, 3, 1, 0, 255, 0 };
-
 uint16_t* s_row(const H2DMemorySurface& s, int y) {
 	return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s.getPixels()) + int64_t(y) * s.getPitch());
 }
@@ -43,7 +41,7 @@ H2DDisplayDevice::~H2DDisplayDevice() = default;
 bool H2DDisplayDevice::initScreen(int width, int height, const char*, bool, int) {
 	m_iWidth = width;
 	m_iHeight = height;
-	const HBlendParams& b = TEXT_BLEND_DEFAULT;
+	const HBlendParams& b = BLEND_ALPHA_OVER;
 	setBlendMode(b.iSrcAlphaSource, b.iSrcFactorSource, b.iSrcInvert, b.uConstantA, b.iDstAlphaSource,
 				 b.iDstFactorSource, b.iDstInvert, b.uConstantB, b.iOperation);
 	return true;
