@@ -32,34 +32,76 @@ struct LevelCase {
 	int   beans;
 };
 
-class LevelRows : public PlayTest, public ::testing::WithParamInterface<LevelCase> {};
-
-TEST_P(LevelRows, SetTheTimerTheGoalAndTheBoard) {
-	const LevelCase& c = GetParam();
-	game().m_startGame(c.start);
-	EXPECT_EQ(c.levelIndex, game().m_levelIndex);
-	EXPECT_EQ(c.timeLimit, game().m_timeLimit);
-	EXPECT_EQ(c.timeLimit, game().m_timeLeft);
-	EXPECT_EQ(c.bursts, game().m_burstsToGo);
-	EXPECT_EQ(c.secondsPerBurst, game().m_secondsPerBurst);
-	const ZBBoard& board = game().m_board;
+void s_expectStartLandsOn(Zorbin& game, const LevelCase& c) {
+	game.m_startGame(c.start);
+	EXPECT_EQ(c.levelIndex, game.m_levelIndex);
+	EXPECT_EQ(c.timeLimit, game.m_timeLimit);
+	EXPECT_EQ(c.timeLimit, game.m_timeLeft);
+	EXPECT_EQ(c.bursts, game.m_burstsToGo);
+	EXPECT_EQ(c.secondsPerBurst, game.m_secondsPerBurst);
+	const ZBBoard& board = game.m_board;
 	EXPECT_EQ(c.colours, board.m_colours);
 	EXPECT_EQ(c.colourOffset, board.m_colourOffset);
 	EXPECT_EQ(c.beans, board.m_blackJellyBeans);
-	EXPECT_EQ(0, game().m_score);
+	EXPECT_EQ(0, game.m_score);
 	EXPECT_TRUE(board.m_hasNoMatches());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-		Table, LevelRows,
-		::testing::Values(LevelCase{ 1, 0, 30000, 2, 5, 3, 0, 0 }, LevelCase{ 2, 1, 600, 3, 4, 3, 0, 0 },
-						  LevelCase{ 3, 2, 480, 5, 4, 3, 0, 1 }, LevelCase{ 6, 5, 60, 8, 3, 4, 0, 0 },
-						  LevelCase{ 18, 17, 60, 8, 3, 6, 1, 3 }, LevelCase{ 27, 26, 52, 8, 1, 6, 4, 3 },
-						  LevelCase{ 33, 32, 46, 8, 0, 6, 6, 3 }, LevelCase{ 38, 37, 36, 8, 0, 6, 7, 3 },
-						  // Past the table: its last row, for ever.
-						  LevelCase{ 39, 38, 36, 8, 0, 6, 7, 3 }, LevelCase{ INT_MAX, INT_MAX - 1, 36, 8, 0, 6, 7, 3 },
-						  // Below it: the first level.
-						  LevelCase{ 0, 0, 30000, 2, 5, 3, 0, 0 }, LevelCase{ -5, 0, 30000, 2, 5, 3, 0, 0 }));
+// The level table, row by row.
+struct LevelRow {
+	int   level;
+	int   bursts;
+	float secondsPerBurst;
+	int   colours;
+	int   offset;
+	int   beans;
+	float timeLimit;
+	int   startBonus;
+};
+
+const LevelRow s_levelTable[] = {
+	{ 1, 2, 5, 3, 0, 0, 30000, 0 },    { 2, 3, 4, 3, 0, 0, 600, 0 },      { 3, 5, 4, 3, 0, 1, 480, 0 },
+	{ 4, 6, 4, 3, 0, 2, 300, 0 },      { 5, 7, 4, 3, 0, 3, 120, 0 },      { 6, 8, 3, 4, 0, 0, 60, 25000 },
+	{ 7, 8, 3, 4, 0, 1, 60, 0 },       { 8, 8, 3, 4, 0, 2, 60, 0 },       { 9, 8, 4, 4, 0, 3, 60, 0 },
+	{ 10, 8, 1, 5, 0, 0, 60, 75000 },  { 11, 8, 2, 5, 0, 1, 60, 0 },      { 12, 8, 3, 5, 0, 2, 60, 0 },
+	{ 13, 8, 4, 5, 0, 3, 60, 0 },      { 14, 8, 1, 6, 0, 0, 60, 175000 }, { 15, 8, 2, 6, 0, 1, 60, 0 },
+	{ 16, 8, 3, 6, 0, 2, 60, 0 },      { 17, 8, 4, 6, 0, 3, 60, 0 },      { 18, 8, 3, 6, 1, 3, 60, 300000 },
+	{ 19, 8, 2, 6, 1, 3, 60, 0 },      { 20, 8, 2, 6, 1, 3, 58, 0 },      { 21, 8, 2, 6, 2, 3, 56, 0 },
+	{ 22, 8, 2, 6, 2, 3, 54, 500000 }, { 23, 8, 2, 6, 2, 3, 52, 0 },      { 24, 8, 2, 6, 3, 3, 50, 0 },
+	{ 25, 8, 2, 6, 3, 3, 48, 0 },      { 26, 8, 2, 6, 3, 3, 46, 0 },      { 27, 8, 1, 6, 4, 3, 52, 0 },
+	{ 28, 8, 1, 6, 4, 3, 50, 0 },      { 29, 8, 1, 6, 4, 3, 48, 0 },      { 30, 8, 1, 6, 5, 3, 46, 0 },
+	{ 31, 8, 1, 6, 5, 3, 44, 0 },      { 32, 8, 1, 6, 5, 3, 42, 0 },      { 33, 8, 0, 6, 6, 3, 46, 0 },
+	{ 34, 8, 0, 6, 6, 3, 44, 0 },      { 35, 8, 0, 6, 6, 3, 42, 0 },      { 36, 8, 0, 6, 7, 3, 40, 0 },
+	{ 37, 8, 0, 6, 7, 3, 38, 0 },      { 38, 8, 0, 6, 7, 3, 36, 0 },
+};
+
+// Every level started at the "Start Level" setting, so that its start bonus
+// is due too.
+TEST_F(LevelStart, EveryRowSetsTheTimerTheGoalTheBoardAndTheStartBonus) {
+	ASSERT_EQ(size_t(Zorbin::LEVEL_COUNT), sizeof(s_levelTable) / sizeof(s_levelTable[0]));
+	for (const LevelRow& r : s_levelTable) {
+		SCOPED_TRACE("level " + std::to_string(r.level));
+		game().m_settings.m_startLevel = r.level;
+		s_expectStartLandsOn(game(),
+							 LevelCase{ r.level, r.level - 1, r.timeLimit, r.bursts, r.secondsPerBurst, r.colours,
+										r.offset, r.beans });
+		EXPECT_EQ(r.startBonus, game().m_pendingStartBonus);
+	}
+}
+
+class LevelRows : public PlayTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelRows, SetTheTimerTheGoalAndTheBoard) {
+	s_expectStartLandsOn(game(), GetParam());
+}
+
+// Past the table a start lands on its last row, for ever; below it, on the
+// first.
+INSTANTIATE_TEST_SUITE_P(Table, LevelRows,
+						 ::testing::Values(LevelCase{ 39, 38, 36, 8, 0, 6, 7, 3 },
+										   LevelCase{ INT_MAX, INT_MAX - 1, 36, 8, 0, 6, 7, 3 },
+										   LevelCase{ 0, 0, 30000, 2, 5, 3, 0, 0 },
+										   LevelCase{ -5, 0, 30000, 2, 5, 3, 0, 0 }));
 
 // The start bonus is due only for a game started at the "Start Level"
 // setting, and only for a level of the table.

@@ -239,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
 		::testing::Values(BonusCase{ "LevelTwoHalfTime", 1, 300.0f, 600.0f, 1, 0, GS_TIME_BONUS, 1500 },
 						  BonusCase{ "LevelFour", 3, 30.5f, 300.0f, 1, 0, GS_TIME_BONUS, 1220 },
 						  BonusCase{ "Tutorial", 0, 30000.0f, 30000.0f, 1, 0, GS_TIME_BONUS, 3000 },
+						  BonusCase{ "LevelThreeHalfTime", 2, 240.0f, 480.0f, 1, 0, GS_TIME_BONUS, 1500 },
 						  BonusCase{ "LevelThreeTimeUp", 2, -0.5f, 480.0f, 1, 0, GS_TIME_BONUS, 0 },
 						  BonusCase{ "LevelNineTimeUp", 8, -3.25f, 60.0f, 1, 0, GS_TIME_BONUS, 0 },
 						  // Level 18 pays its start bonus, then counts its first candy, yellow (15).
