@@ -76,10 +76,7 @@ TEST_F(PlayMoves, ABeanInTheWayOnlySaysBlocked) {
 	m_click(4, 0);
 	EXPECT_EQ(GS_PLAYING, game().m_state);
 	EXPECT_TRUE(before.sameBoard(m_driver.snapshot()));
-	const std::vector<PlayedSound> sounds = m_driver.takeSounds();
-	ASSERT_EQ(1u, sounds.size());
-	EXPECT_EQ("blocked.ogg", sounds[0].name);
-	EXPECT_EQ(128, sounds[0].volume);
+	m_expectOneSound("blocked.ogg", 128);
 }
 
 TEST_F(PlayMoves, APressWhilePausedOnlyResumes) {

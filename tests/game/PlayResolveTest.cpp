@@ -41,10 +41,7 @@ TEST_F(PlayResolve, TwoLinesOnLevelThreeAddEightSecondsTriplePointsAndCountTwice
 	EXPECT_EQ(300.0f, popup.m_prevY);
 	EXPECT_EQ(-200.0f, popup.m_ay);
 	EXPECT_EQ(2000, popup.m_msLeft);
-	const std::vector<PlayedSound> sounds = m_driver.takeSounds();
-	ASSERT_EQ(1u, sounds.size());
-	EXPECT_EQ("burst.wav", sounds[0].name);
-	EXPECT_EQ(128, sounds[0].volume);
+	m_expectOneSound("burst.wav", 128);
 }
 
 TEST_F(PlayResolve, TheTimerNeverPassesTheLevelsLimit) {

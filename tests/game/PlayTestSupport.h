@@ -97,5 +97,13 @@ protected:
 		m_driver.handle(demo::keyUp(m_driver.now(), key, character));
 	}
 
+	// The sounds since the last look: exactly one, this one at this volume.
+	void m_expectOneSound(const std::string& name, int volume) {
+		const std::vector<PlayedSound> sounds = m_driver.takeSounds();
+		ASSERT_EQ(1u, sounds.size());
+		EXPECT_EQ(name, sounds[0].name);
+		EXPECT_EQ(volume, sounds[0].volume);
+	}
+
 	GameDriver m_driver;
 };

@@ -8,6 +8,7 @@
 #include "engine/files/ZIPArchive.h"
 #include "framework/PuzzleGame.h"
 #include "tests/files/ZIPFixture.h"
+#include "tests/support/SpriteTable.h"
 
 std::string generatedArchivePath() {
 	return std::string(TX_BINARY_DIR) + "/Resources/kerbon.orz";
@@ -212,147 +213,30 @@ std::string GameTest::resourcesWithArchive() {
 	return dir + "/";
 }
 
-const std::vector<std::string> kStartupPictureOrder = {
-	"timer.tga",
-	"time_bonus.tga",
-	"startlevel_bonus.tga",
-	"level.tga",
-	"cursor.tga",
-	"bites00.tga",
-	"bites01.tga",
-	"bites02.tga",
-	"icon_resume.tga",
-	"icon_resume_lit.tga",
-	"icon_pause.tga",
-	"icon_pause_lit.tga",
-	"icon_restart.tga",
-	"icon_restart_lit.tga",
-	"icon_options.tga",
-	"icon_options_lit.tga",
-	"icon_exit.tga",
-	"icon_exit_lit.tga",
-	"logo.tga",
-	"logo_lit.tga",
-	"background.jpg",
-	"arena.jpg",
-	"pause.jpg",
-	"icon_click_to_start_lit.tga",
-	"tile_blue.tga",
-	"tile_red.tga",
-	"tile_green.tga",
-	"tile_yellow.tga",
-	"tile_purple.tga",
-	"tile_orange.tga",
-	"tile_wild.tga",
-	"tile_blocker.tga",
-	"tile_bear.tga",
-	"tile_cherries.tga",
-	"tile_chocolate.tga",
-	"tile_grapefruit.tga",
-	"tile_lifesaver.tga",
-	"tile_peppermint.tga",
-	"tile_worm.tga",
-	"icon_highscores.tga",
-	"icon_highscores_lit.tga",
-	"font_comma.tga",
-	"font_zero.tga",
-	"font_one.tga",
-	"font_two.tga",
-	"font_three.tga",
-	"font_four.tga",
-	"font_five.tga",
-	"font_six.tga",
-	"font_seven.tga",
-	"font_eight.tga",
-	"font_nine.tga",
-	"anim_tile_wild_ex00.tga",
-	// then eleven frames each of these kinds, then the generic ones
-	"anim_tile_blocker_ex00.tga",
-	"anim_tile_blocker_ex01.tga",
-	"anim_tile_blocker_ex02.tga",
-	"anim_tile_blocker_ex03.tga",
-	"anim_tile_blocker_ex04.tga",
-	"anim_tile_blocker_ex05.tga",
-	"anim_tile_blocker_ex06.tga",
-	"anim_tile_blocker_ex07.tga",
-	"anim_tile_blocker_ex08.tga",
-	"anim_tile_blocker_ex09.tga",
-	"anim_tile_blocker_ex10.tga",
-	"anim_tile_orange_ex00.tga",
-	"anim_tile_orange_ex01.tga",
-	"anim_tile_orange_ex02.tga",
-	"anim_tile_orange_ex03.tga",
-	"anim_tile_orange_ex04.tga",
-	"anim_tile_orange_ex05.tga",
-	"anim_tile_orange_ex06.tga",
-	"anim_tile_orange_ex07.tga",
-	"anim_tile_orange_ex08.tga",
-	"anim_tile_orange_ex09.tga",
-	"anim_tile_orange_ex10.tga",
-	"anim_tile_purple_ex00.tga",
-	"anim_tile_purple_ex01.tga",
-	"anim_tile_purple_ex02.tga",
-	"anim_tile_purple_ex03.tga",
-	"anim_tile_purple_ex04.tga",
-	"anim_tile_purple_ex05.tga",
-	"anim_tile_purple_ex06.tga",
-	"anim_tile_purple_ex07.tga",
-	"anim_tile_purple_ex08.tga",
-	"anim_tile_purple_ex09.tga",
-	"anim_tile_purple_ex10.tga",
-	"anim_tile_yellow_ex00.tga",
-	"anim_tile_yellow_ex01.tga",
-	"anim_tile_yellow_ex02.tga",
-	"anim_tile_yellow_ex03.tga",
-	"anim_tile_yellow_ex04.tga",
-	"anim_tile_yellow_ex05.tga",
-	"anim_tile_yellow_ex06.tga",
-	"anim_tile_yellow_ex07.tga",
-	"anim_tile_yellow_ex08.tga",
-	"anim_tile_yellow_ex09.tga",
-	"anim_tile_yellow_ex10.tga",
-	"anim_tile_blue_ex00.tga",
-	"anim_tile_blue_ex01.tga",
-	"anim_tile_blue_ex02.tga",
-	"anim_tile_blue_ex03.tga",
-	"anim_tile_blue_ex04.tga",
-	"anim_tile_blue_ex05.tga",
-	"anim_tile_blue_ex06.tga",
-	"anim_tile_blue_ex07.tga",
-	"anim_tile_blue_ex08.tga",
-	"anim_tile_blue_ex09.tga",
-	"anim_tile_blue_ex10.tga",
-	"anim_tile_green_ex00.tga",
-	"anim_tile_green_ex01.tga",
-	"anim_tile_green_ex02.tga",
-	"anim_tile_green_ex03.tga",
-	"anim_tile_green_ex04.tga",
-	"anim_tile_green_ex05.tga",
-	"anim_tile_green_ex06.tga",
-	"anim_tile_green_ex07.tga",
-	"anim_tile_green_ex08.tga",
-	"anim_tile_green_ex09.tga",
-	"anim_tile_green_ex10.tga",
-	"anim_tile_red_ex00.tga",
-	"anim_tile_red_ex01.tga",
-	"anim_tile_red_ex02.tga",
-	"anim_tile_red_ex03.tga",
-	"anim_tile_red_ex04.tga",
-	"anim_tile_red_ex05.tga",
-	"anim_tile_red_ex06.tga",
-	"anim_tile_red_ex07.tga",
-	"anim_tile_red_ex08.tga",
-	"anim_tile_red_ex09.tga",
-	"anim_tile_red_ex10.tga",
-	"anim_tile_generic00.tga",
-	"anim_tile_generic01.tga",
-	"anim_tile_generic02.tga",
-	"anim_tile_generic03.tga",
-	"anim_tile_generic04.tga",
-	"anim_tile_generic05.tga",
-	"anim_tile_generic06.tga",
-	"anim_tile_generic07.tga",
-	"anim_tile_generic08.tga",
-	"anim_tile_generic09.tga",
-	"anim_tile_generic10.tga",
-};
+// Entries of the sprite table, in the order start-up reads their pictures.
+static std::vector<std::string> s_startupPictureOrder() {
+	std::vector<int> entries = {
+		2,   22,  23,  21,  24,  43,  44,  45,                     // timer, banners, cursor, bites
+		27,  30,  26,  31,  36,  37,  32,  33,  38,  39,  28,  29, // resume, pause, restart, options, exit, logo
+		0,   4,   20,  40,                                         // background, arena, pause, click to start
+		58,  46,  70,  82,  106, 94,  130, 118, // blue, red, green, yellow, purple, orange, wild, blocker
+		132, 133, 134, 135, 136, 137, 138,      // bear to worm
+		34,  35,                                // high scores
+		150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, // comma, digits
+		131,                                                   // the wildcard's frame
+	};
+	// Then the eleven frames of the blocker, orange, purple, yellow, blue,
+	// green and red, and the generic ones.
+	for (int first : { 119, 95, 107, 83, 59, 71, 47, 139 }) {
+		for (int frame = 0; frame < 11; ++frame) {
+			entries.push_back(first + frame);
+		}
+	}
+	std::vector<std::string> names;
+	for (int entry : entries) {
+		names.push_back(spriteTableFiles()[entry]);
+	}
+	return names;
+}
+
+const std::vector<std::string> kStartupPictureOrder = s_startupPictureOrder();

@@ -6,6 +6,7 @@
 #include "engine/files/ZIPFileSystem.h"
 #include "engine/image/Image.h"
 #include "engine/image/ImageLoaderProxy.h"
+#include "tests/support/SpriteTable.h"
 
 // The board's cells and the arena they lie in, on the 640 x 480 screen.
 static const int s_arenaX = 23;
@@ -128,23 +129,9 @@ bool showsPicture(const X11Picture& screen, int x, int y, const ArchivePicture* 
 }
 
 const char* tilePictureName(int type) {
-	static const char* const s_names[] = { nullptr,
-										   "tile_orange.tga",
-										   "tile_yellow.tga",
-										   "tile_purple.tga",
-										   "tile_red.tga",
-										   "tile_green.tga",
-										   "tile_blue.tga",
-										   "tile_bear.tga",
-										   "tile_cherries.tga",
-										   "tile_chocolate.tga",
-										   "tile_grapefruit.tga",
-										   "tile_lifesaver.tga",
-										   "tile_peppermint.tga",
-										   "tile_worm.tga",
-										   "tile_blocker.tga",
-										   "tile_wild.tga" };
-	return type > 0 && type < 16 ? s_names[type] : nullptr;
+	// The sprite-table entry of each type's still picture.
+	static const int s_entries[] = { -1, 94, 82, 106, 46, 70, 58, 132, 133, 134, 135, 136, 137, 138, 118, 130 };
+	return type > 0 && type < 16 ? spriteTableFiles()[s_entries[type]].c_str() : nullptr;
 }
 
 bool readBoard(const X11Picture& screen, ArchivePictures& pictures, ScreenBoard& out) {

@@ -4,48 +4,13 @@
 
 #include <set>
 
+#include "tests/support/SpriteTable.h"
 #include "tests/tools/GeneratedArchive.h"
 
+// Every picture of the game's sprite table but the partner logo, which the
+// archive leaves out, and the dialogs' pictures.
 static std::vector<std::string> s_expectedPictures() {
 	std::vector<std::string> names = {
-		"background.jpg",
-		"font.tga",
-		"timer.tga",
-		"progress.tga",
-		"arena.jpg",
-		"loading.jpg",
-		"info_start.jpg",
-		"info_blackjellybean.jpg",
-		"info_hint.jpg",
-		"info_wildcard.jpg",
-		"info_red.jpg",
-		"info_green.jpg",
-		"info_blue.jpg",
-		"tutorial_hand.tga",
-		"pause.jpg",
-		"level.tga",
-		"time_bonus.tga",
-		"startlevel_bonus.tga",
-		"cursor.tga",
-		"icon_pause.tga",
-		"icon_resume.tga",
-		"logo.tga",
-		"logo_lit.tga",
-		"icon_resume_lit.tga",
-		"icon_pause_lit.tga",
-		"icon_options.tga",
-		"icon_options_lit.tga",
-		"icon_highscores.tga",
-		"icon_highscores_lit.tga",
-		"icon_restart.tga",
-		"icon_restart_lit.tga",
-		"icon_exit.tga",
-		"icon_exit_lit.tga",
-		"icon_click_to_start_lit.tga",
-		"bites00.tga",
-		"bites01.tga",
-		"bites02.tga",
-		"font_comma.tga",
 		// dialogs
 		"gameover.jpg",
 		"icon_continue.tga",
@@ -81,19 +46,14 @@ static std::vector<std::string> s_expectedPictures() {
 		"options_icon_candies_lit.tga",
 		"options_icon_startlevel.tga",
 	};
-	for (int k = 1; k <= 6; ++k) {
-		names.push_back("tutorial_" + std::to_string(k) + ".jpg");
-	}
 	for (const char* l : { "1", "6", "10", "14", "18", "22" }) {
 		names.push_back(std::string("options_icon_") + l + ".tga");
 		names.push_back(std::string("options_icon_") + l + "_lit.tga");
 	}
-	static const char* digits[] = { "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine" };
-	for (const char* d : digits) {
-		names.push_back(std::string("font_") + d + ".tga");
-	}
-	for (const std::string& tile : tilePictureNames()) {
-		names.push_back(tile);
+	for (const std::string& name : spriteTableFiles()) {
+		if (!name.empty() && name != "partnerlogo.tga" && name != "partnerlogo_lit.tga") {
+			names.push_back(name);
+		}
 	}
 	return names;
 }

@@ -1,30 +1,13 @@
 #include "tests/tools/GeneratedArchive.h"
 
-#include <cstdio>
-
 #include "engine/core/File.h"
 #include "engine/image/Image.h"
 #include "engine/image/ImageLoaderProxy.h"
+#include "tests/support/SpriteTable.h"
 
 std::vector<std::string> tilePictureNames() {
-	std::vector<std::string> names;
-	char                     buf[64];
-	for (const char* k : { "red", "blue", "green", "yellow", "orange", "purple", "blocker", "wild", "bear", "cherries",
-						   "chocolate", "grapefruit", "lifesaver", "peppermint", "worm" }) {
-		names.push_back(std::string("tile_") + k + ".tga");
-	}
-	for (const char* k : { "red", "blue", "green", "yellow", "orange", "purple", "blocker" }) {
-		for (int f = 0; f <= 10; ++f) {
-			snprintf(buf, sizeof buf, "anim_tile_%s_ex%02d.tga", k, f);
-			names.push_back(buf);
-		}
-	}
-	for (int f = 0; f <= 10; ++f) {
-		snprintf(buf, sizeof buf, "anim_tile_generic%02d.tga", f);
-		names.push_back(buf);
-	}
-	names.push_back("anim_tile_wild_ex00.tga");
-	return names;
+	const std::vector<std::string>& table = spriteTableFiles();
+	return std::vector<std::string>(table.begin() + 46, table.begin() + 150);
 }
 
 const GeneratedArchive& GeneratedArchive::get() {

@@ -52,8 +52,8 @@ private:
 	std::map<std::string, size_t> m_index;
 };
 
-// The board's pictures the game reads: the fifteen tiles, then every
-// explosion frame.
+// The board's pictures the game reads: the tiles and their explosion frames,
+// entries 46 to 149 of the sprite table.
 std::vector<std::string> tilePictureNames();
 
 // A picture file in memory decoded by the engine's loader for its name.
