@@ -94,7 +94,7 @@ public:
 								const char* nextLit, const char* previous, const char* previousLit,
 								const char* const* pageNames, int pageCount);
 	virtual bool    m_useSpriteCursor();
-	virtual void    m_addControl(UIControl* control);    // the manager owns it from then on
+	virtual void    m_addControl(UIControl* control);    // owned from then on; refused: deleted
 	virtual void    m_removeControl(UIControl* control); // unlinked, not deleted
 	virtual uint8_t m_handleEvent(HEvent* event) = 0;    // 1 ends the main loop
 	virtual void    m_paintRect(HRect* rect, bool inDialog) = 0;

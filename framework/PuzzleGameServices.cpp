@@ -243,8 +243,10 @@ void HPuzzleGame::m_openPartnerURL(const char* defaultURL, const char* company, 
 }
 
 void HPuzzleGame::m_addControl(UIControl* control) {
-	if (control) {
-		m_uiManager.addControl(control);
+	// The caller has handed the control over: one the manager refuses (its
+	// controls are gone after a shutdown) is released here, not lost.
+	if (control && !m_uiManager.addControl(control)) {
+		delete control;
 	}
 }
 

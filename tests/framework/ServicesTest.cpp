@@ -12,6 +12,7 @@
 #include "engine/core/ZOLT.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/support/FrameworkHarness.h"
+#include "tests/ui/UIControlKitTestSupport.h"
 
 namespace {
 
@@ -239,6 +240,23 @@ TEST(Services, OpenURLHandsTheAddressOverAndIgnoresNull) {
 	game.m_openURL("http://maker.example/");
 	ASSERT_EQ(1u, LinkRecorder::urls().size());
 	EXPECT_EQ("http://maker.example/", LinkRecorder::urls()[0]);
+}
+
+// A control handed over after the shutdown let the controls go (as a
+// second run's start-up does) is refused by the manager; the framework,
+// which took it over from the game, releases it.
+TEST(Services, AControlAddedAfterTheControlsWereDestroyedIsReleased) {
+	FrameworkTestGame game;
+	KitCounters       counters;
+	game.m_addControl(new CountingControl(counters, 0, 0, 4, 4));
+	game.m_shutdownServices();
+	EXPECT_EQ(1, counters.deletedDelegates);
+	ASSERT_EQ(nullptr, game.m_uiManager.getControls());
+
+	game.m_addControl(new CountingControl(counters, 0, 0, 4, 4));
+	EXPECT_EQ(2, counters.deletedDelegates);
+	EXPECT_EQ(nullptr, game.m_uiManager.getControls());
+	EXPECT_FALSE(game.m_uiManager.dispatchEvent(mouseButton(true, 1, 1)));
 }
 
 // Sound effects: the game's factor times the caller's volume, as a byte.
