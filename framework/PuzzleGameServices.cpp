@@ -146,7 +146,13 @@ bool HPuzzleGame::m_loadThemeMusic(const char* name, HFileSystem* fileSystem, in
 	uint8_t*      data = new uint8_t[size > 0 ? size : 1];
 	const bool    read = size > 0 && file->read(data, size) == size;
 	file->close();
-	const bool ok = read && m_pThemeMusic->setStream(data, size, 16, 22050, loopStartSample);
+	if (!read) {
+		delete[] data;
+		data = nullptr;
+	}
+	// The stream lets go of the old data before it is freed, also when the
+	// new file could not be read: it is then left with nothing to decode.
+	const bool ok = m_pThemeMusic->setStream(data, read ? size : 0, 16, 22050, loopStartSample) && data;
 	delete[] m_pThemeMusicData;
 	m_pThemeMusicData = data;
 	return ok;

@@ -361,6 +361,39 @@ TEST(Services, LoadingMusicReportsTheStreamAndReplacesTheOldMusic) {
 	EXPECT_EQ(nullptr, game.m_pThemeMusicData);
 }
 
+// A second music file that opens but cannot be read whole: the music it
+// replaces is freed, so the stream must not go on decoding it. Switched on
+// afterwards, the mixer plays silence.
+TEST(Services, AFailedMusicReadLeavesNothingDecodingTheFreedMusic) {
+	struct ReadCase {
+		const char*         name;
+		audiofixture::Bytes bytes;
+		int32_t             shortBy;
+	};
+	const audiofixture::Bytes theme = audiofixture::encodeOgg(audiofixture::tone(44100, 2), 2);
+	const ReadCase            cases[] = { { "empty", {}, 0 }, { "short", theme, 100 } };
+	for (const ReadCase& c : cases) {
+		FrameworkTestEnv  env;
+		FrameworkTestGame game;
+		ASSERT_TRUE(game.start("+set c_soundDriver null"));
+		audiofixture::MemoryFileSystem files;
+		files.add("theme.ogg", theme);
+		files.add("second.ogg", c.bytes, c.shortBy);
+		ASSERT_TRUE(game.m_loadThemeMusic("theme.ogg", &files, 0)) << c.name;
+		EXPECT_FALSE(game.m_loadThemeMusic("second.ogg", &files, 0)) << c.name;
+		EXPECT_EQ(0u, files.openCount()) << c.name;
+		game.m_playThemeMusic(true);
+		ASSERT_EQ(game.m_pThemeMusic, game.m_mixer.getMusicStream()) << c.name;
+		// Enough chunks to run past what the decoder buffered and loop back.
+		std::vector<uint8_t> pcm(16384, 0xEE);
+		for (int i = 0; i < 8; ++i) {
+			EXPECT_EQ(int32_t(pcm.size()), game.m_mixer.readNextChunk(pcm.data(), int32_t(pcm.size())));
+		}
+		EXPECT_EQ(std::vector<uint8_t>(pcm.size(), 0), pcm) << c.name;
+		game.stop();
+	}
+}
+
 TEST(Services, MusicVolumeIsClampedAndReachesTheMixer) {
 	FrameworkTestGame game;
 	game.m_musicChannel = 0;
