@@ -192,7 +192,7 @@ public:
 	KyTime                          m_now;         // time of the last event taken from the queue
 	HOggVorbisAudioStream*          m_pThemeMusic; // owned
 	HAudioMixerStreamingAudioSource m_mixer;
-	uint8_t*                        m_pThemeMusicData; // the whole music file; owned
+	uint8_t*                        m_pThemeMusicData; // the whole music file, from malloc; owned
 	bool                            m_bThemeMusicPlaying;
 	bool                            m_bCursorVisible;
 	int32_t                         m_lastCursorPos[2]; // where the software cursor was last drawn

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/audio/AudioDevice.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Vec4.h"
 #include "engine/core/ZOLT.h"
 #include "engine/files/File.h"
+#include "engine/files/FileContents.h"
 #include "engine/files/FileSystem.h"
 #include "engine/platform/SystemRegistry.h"
 #include "engine/video/DisplayDevice.h"
@@ -142,18 +144,13 @@ bool HPuzzleGame::m_loadThemeMusic(const char* name, HFileSystem* fileSystem, in
 		HPuzzleGame::m_playThemeMusic(false);
 		m_mixer.waitForChunkEnd();
 	}
-	const int32_t size = file->getSize();
-	uint8_t*      data = new uint8_t[size > 0 ? size : 1];
-	const bool    read = size > 0 && file->read(data, size) == size;
+	int32_t  size = 0;
+	uint8_t* data = readFileContents(file, &size);
 	file->close();
-	if (!read) {
-		delete[] data;
-		data = nullptr;
-	}
 	// The stream lets go of the old data before it is freed, also when the
 	// new file could not be read: it is then left with nothing to decode.
-	const bool ok = m_pThemeMusic->setStream(data, read ? size : 0, 16, 22050, loopStartSample) && data;
-	delete[] m_pThemeMusicData;
+	const bool ok = m_pThemeMusic->setStream(data, size, 16, 22050, loopStartSample) && data;
+	free(m_pThemeMusicData);
 	m_pThemeMusicData = data;
 	return ok;
 }
@@ -165,7 +162,7 @@ void HPuzzleGame::m_freeThemeMusic() {
 		delete m_pThemeMusic;
 		m_pThemeMusic = nullptr;
 	}
-	delete[] m_pThemeMusicData;
+	free(m_pThemeMusicData);
 	m_pThemeMusicData = nullptr;
 }
 
