@@ -94,7 +94,7 @@ public:
 								const char* nextLit, const char* previous, const char* previousLit,
 								const char* const* pageNames, int pageCount);
 	virtual bool    m_useSpriteCursor();
-	virtual void    m_addControl(UIControl* control);    // the manager owns it from then on
+	virtual void    m_addControl(UIControl* control);    // owned from then on; refused: deleted
 	virtual void    m_removeControl(UIControl* control); // unlinked, not deleted
 	virtual uint8_t m_handleEvent(HEvent* event) = 0;    // 1 ends the main loop
 	virtual void    m_paintRect(HRect* rect, bool inDialog) = 0;
@@ -192,7 +192,7 @@ public:
 	KyTime                          m_now;         // time of the last event taken from the queue
 	HOggVorbisAudioStream*          m_pThemeMusic; // owned
 	HAudioMixerStreamingAudioSource m_mixer;
-	uint8_t*                        m_pThemeMusicData; // the whole music file; owned
+	uint8_t*                        m_pThemeMusicData; // the whole music file, from malloc; owned
 	bool                            m_bThemeMusicPlaying;
 	bool                            m_bCursorVisible;
 	int32_t                         m_lastCursorPos[2]; // where the software cursor was last drawn

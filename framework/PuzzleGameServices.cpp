@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/audio/AudioDevice.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Vec4.h"
 #include "engine/core/ZOLT.h"
 #include "engine/files/File.h"
+#include "engine/files/FileContents.h"
 #include "engine/files/FileSystem.h"
 #include "engine/platform/SystemRegistry.h"
 #include "engine/video/DisplayDevice.h"
@@ -142,12 +144,13 @@ bool HPuzzleGame::m_loadThemeMusic(const char* name, HFileSystem* fileSystem, in
 		HPuzzleGame::m_playThemeMusic(false);
 		m_mixer.waitForChunkEnd();
 	}
-	const int32_t size = file->getSize();
-	uint8_t*      data = new uint8_t[size > 0 ? size : 1];
-	const bool    read = size > 0 && file->read(data, size) == size;
+	int32_t  size = 0;
+	uint8_t* data = readFileContents(file, &size);
 	file->close();
-	const bool ok = read && m_pThemeMusic->setStream(data, size, 16, 22050, loopStartSample);
-	delete[] m_pThemeMusicData;
+	// The stream lets go of the old data before it is freed, also when the
+	// new file could not be read: it is then left with nothing to decode.
+	const bool ok = m_pThemeMusic->setStream(data, size, 16, 22050, loopStartSample) && data;
+	free(m_pThemeMusicData);
 	m_pThemeMusicData = data;
 	return ok;
 }
@@ -159,7 +162,7 @@ void HPuzzleGame::m_freeThemeMusic() {
 		delete m_pThemeMusic;
 		m_pThemeMusic = nullptr;
 	}
-	delete[] m_pThemeMusicData;
+	free(m_pThemeMusicData);
 	m_pThemeMusicData = nullptr;
 }
 
@@ -243,8 +246,10 @@ void HPuzzleGame::m_openPartnerURL(const char* defaultURL, const char* company, 
 }
 
 void HPuzzleGame::m_addControl(UIControl* control) {
-	if (control) {
-		m_uiManager.addControl(control);
+	// The caller has handed the control over: one the manager refuses (its
+	// controls are gone after a shutdown) is released here, not lost.
+	if (control && !m_uiManager.addControl(control)) {
+		delete control;
 	}
 }
 

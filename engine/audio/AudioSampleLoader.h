@@ -16,10 +16,6 @@ public:
 	virtual bool loadAudioSample(HFileSystem* fileSystem, const char* name, HAudioSampleTemplate* out, int32_t bits,
 								 int32_t rate) = 0;
 
-	// The whole file in a new buffer (free it with free); false when it
-	// cannot be opened or read in full.
-	static bool readWholeFile(HFileSystem* fileSystem, const char* name, uint8_t** outData, int32_t* outSize);
-
 private:
 	HAudioSampleLoader(const HAudioSampleLoader&) = delete;
 	HAudioSampleLoader& operator=(const HAudioSampleLoader&) = delete;

@@ -6,6 +6,7 @@
 #include "engine/audio/OggVorbisAudioStream.h"
 #include "engine/core/Messages.h"
 #include "engine/core/File.h"
+#include "engine/files/FileContents.h"
 #include "engine/files/FileSystem.h"
 
 // The decoded sample's buffer starts at this size and doubles up to the
@@ -27,12 +28,10 @@ bool HOGGLoader::loadAudioSample(HFileSystem* fileSystem, const char* name, HAud
 		return false;
 	}
 	// A read that comes up short fails the load.
-	const int32_t size = handle->getSize();
-	uint8_t*      file = size > 0 ? static_cast<uint8_t*>(malloc(static_cast<size_t>(size))) : nullptr;
-	const bool    whole = file && handle->read(file, size) == size;
+	int32_t  size = 0;
+	uint8_t* file = readFileContents(handle, &size);
 	handle->close();
-	if (!whole) {
-		free(file);
+	if (!file) {
 		return false;
 	}
 	const bool ok = decode(file, size, out, bits, rate);

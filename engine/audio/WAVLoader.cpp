@@ -8,6 +8,7 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Messages.h"
+#include "engine/files/FileContents.h"
 
 // The canonical RIFF/WAVE header, all numbers little-endian; nothing may sit
 // between the format chunk and the data chunk.
@@ -65,9 +66,9 @@ HWAVLoader::~HWAVLoader() {
 
 bool HWAVLoader::loadAudioSample(HFileSystem* fileSystem, const char* name, HAudioSampleTemplate* out, int32_t bits,
 								 int32_t rate) {
-	uint8_t* file = nullptr;
 	int32_t  size = 0;
-	if (!readWholeFile(fileSystem, name, &file, &size)) {
+	uint8_t* file = readFileContents(fileSystem, name, &size);
+	if (!file) {
 		return false;
 	}
 	const bool ok = decode(file, size, name, out, bits, rate);

@@ -37,6 +37,9 @@ public:
 	virtual void        close();                            // hands the file back to its owner
 	virtual int32_t     getSize() const { return m_iSize; } // 0 for a file opened for writing
 	virtual const char* getName() const { return m_szName; }
+	// The most bytes a read can deliver, as far as the file can tell without
+	// reading: its size, unless where it is stored cannot hold that many.
+	virtual int32_t getSizeLimit() const { return m_iSize; }
 
 	// What a file system fills in when it lends the file out.
 	bool        setName(const char* name); // false, name emptied, when it does not fit

@@ -11,7 +11,7 @@ H_DEFINE_CLASS(HZIPFile, "HFile");
 
 static const int s_caseFold = 2;
 
-HZIPFile::HZIPFile() : m_bInUse(false) {
+HZIPFile::HZIPFile() : m_bInUse(false), m_iSizeLimit(0) {
 	// The entry record stays for the slot's whole life; a failed allocation
 	// leaves the slot unusable rather than the process ended.
 	m_pHandle = new (std::nothrow) zipEntryInfo();

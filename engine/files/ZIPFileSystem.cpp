@@ -8,6 +8,21 @@
 
 static const int s_caseFold = 2;
 static int64_t   s_maxMemberBytes = 0;
+// Deflate turns one stored byte into at most 1032 (a 258-byte match coded
+// in two bits).
+static const uint64_t s_maxInflateRatio = 1032;
+
+// The most bytes the located member can deliver: its stored bytes lie
+// between its local header and the central directory, so a size recorded
+// beyond what they can inflate to is not the member's.
+static int32_t s_sizeLimit(const HZipArchive* archive) {
+	const zipEntryInfo& c = archive->current;
+	const uint64_t      start = uint64_t(archive->localHeaderOffset) + ZIP_LOCAL_HEADER_SIZE + c.nameLength;
+	const uint64_t      room = archive->centralDirOffset > start ? archive->centralDirOffset - start : 0;
+	const uint64_t      stored = c.compressedSize < room ? c.compressedSize : room;
+	const uint64_t      limit = c.method == 0 ? stored : (stored + 1) * s_maxInflateRatio;
+	return limit > INT32_MAX ? INT32_MAX : static_cast<int32_t>(limit);
+}
 
 void HZIPFileSystem::setMaxMemberBytes(int64_t maxBytes) {
 	s_maxMemberBytes = maxBytes;
@@ -86,6 +101,7 @@ HFile* HZIPFileSystem::openFileForRead(const char* name) {
 		return nullptr;
 	}
 	file->setSize(size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size));
+	file->setSizeLimit(s_sizeLimit(archive));
 	file->setInUse(true);
 	return file;
 }

@@ -1,10 +1,9 @@
 // The loaders' shared part: a file read whole into memory and the image kept.
 #include "engine/image/ImageLoader.h"
 
-#include <new>
+#include <cstdlib>
 
-#include "engine/core/File.h"
-#include "engine/files/FileSystem.h"
+#include "engine/files/FileContents.h"
 #include "engine/image/Image.h"
 
 HImageLoader::HImageLoader() : m_pImage(nullptr) {
@@ -18,20 +17,14 @@ bool HImageLoader::load(HFileSystem* fileSystem, const char* name) {
 	if (!fileSystem || !name) {
 		return false;
 	}
-	HFile* file = fileSystem->openFileForRead(name);
-	if (!file) {
+	// An empty file is the decoder's to refuse.
+	int32_t  size = 0;
+	uint8_t* data = readFileContents(fileSystem, name, &size, FILE_CONTENTS_ALLOW_EMPTY);
+	if (!data) {
 		return false;
 	}
-	int32_t  size = file->getSize();
-	uint8_t* data = size >= 0 ? new (std::nothrow) uint8_t[size > 0 ? size : 1] : nullptr;
-	if (!data || file->read(data, size) != size) {
-		file->close();
-		delete[] data;
-		return false;
-	}
-	file->close();
 	bool ok = loadFromMemory(data, static_cast<size_t>(size), name);
-	delete[] data;
+	free(data);
 	return ok;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Messages.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/File.h"
+#include "engine/files/FileContents.h"
 #include "engine/files/FileSystem.h"
 #include "engine/script/LuaScriptEngine.h"
 
@@ -300,19 +301,17 @@ int HCvarManager::loadCvars(const char* fileName, HFileSystem* fileSystem) {
 		return 1;
 	}
 	logPrint(" ok\n");
-	int size = file->getSize();
-	logPrint("...file size = %d bytes\n", size);
-	if (size < 0) {
-		size = 0;
-	}
-	char* buffer = new (std::nothrow) char[static_cast<size_t>(size) + 1]();
+	logPrint("...file size = %d bytes\n", file->getSize());
+	// What a short or damaged file delivers is run: the store is left as far
+	// as the chunk got.
+	int32_t  got = 0;
+	uint8_t* buffer = readFileContents(file, &got, FILE_CONTENTS_ALLOW_EMPTY | FILE_CONTENTS_ALLOW_SHORT);
 	if (buffer) {
 		logPrint("...reading\n");
-		int got = file->read(buffer, size);
 		logPrint("...parsing\n");
-		// A damaged file leaves the store as far as the chunk got.
-		m_pEngine->runBufferLimited(buffer, got > 0 ? got : 0, kLoadInstructionLimit, kLoadMemoryLimit);
-		delete[] buffer;
+		m_pEngine->runBufferLimited(reinterpret_cast<const char*>(buffer), got, kLoadInstructionLimit,
+									kLoadMemoryLimit);
+		free(buffer);
 	}
 	logPrint("...closing\n");
 	file->close();

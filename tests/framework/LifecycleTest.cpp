@@ -28,18 +28,19 @@ struct FailureCase {
 	Log                        releases;
 };
 
-class StartupFailure : public ::testing::TestWithParam<FailureCase> {};
+class StartupFailure : public FrameworkGameTest, public ::testing::WithParamInterface<FailureCase> {};
+
+class Lifecycle : public FrameworkGameTest {};
 
 } // namespace
 
 TEST_P(StartupFailure, ReleasesWhatWasMadeInOrder) {
 	const FailureCase& c = GetParam();
-	FrameworkTestEnv   env;
-	FrameworkTestGame  game(env.archivePath());
+	game.resources = env.archivePath();
 	game.failAt = c.failAt;
 	game.script.add({ mouseMove(5, 5) });
 	::testing::internal::CaptureStdout();
-	game.run("+set c_soundDriver null +set qv_trace 1");
+	run("+set qv_trace 1");
 	const std::string out = ::testing::internal::GetCapturedStdout();
 
 	EXPECT_EQ(c.releases, game.releases);
@@ -76,20 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
 						"audio", FrameworkTestGame::FAIL_AUDIO, true, { "input", "display", "resources", "cvars" } }),
 		[](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-TEST(Lifecycle, WithoutAudioTheGameRunsSilently) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game(env.archivePath());
+TEST_F(Lifecycle, WithoutAudioTheGameRunsSilently) {
+	game.resources = env.archivePath();
 	game.failAt = FrameworkTestGame::FAIL_AUDIO;
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	ASSERT_TRUE(start());
 	game.m_playSound("click.wav", 128, 0, false);
 	game.m_playThemeMusic(true);
 	EXPECT_FALSE(game.m_bThemeMusicPlaying);
 	EXPECT_FALSE(game.m_loadThemeMusic("theme.ogg", game.m_pFileSystem, 0) && game.m_pThemeMusicData);
-	game.stop();
 }
 
-TEST(Lifecycle, ShutdownHalvesAreSafeTwiceAndOnAGameNeverStarted) {
-	FrameworkTestEnv env;
+TEST_F(Lifecycle, ShutdownHalvesAreSafeTwiceAndOnAGameNeverStarted) {
 	{
 		FrameworkTestGame idle;
 		idle.m_shutdownDevices();
@@ -98,8 +96,8 @@ TEST(Lifecycle, ShutdownHalvesAreSafeTwiceAndOnAGameNeverStarted) {
 		idle.m_shutdownServices();
 		EXPECT_TRUE(idle.releases.empty());
 	}
-	FrameworkTestGame game(env.archivePath());
-	game.run("+set c_soundDriver null +set qv_journal 1");
+	game.resources = env.archivePath();
+	run("+set qv_journal 1");
 	const Log once = game.releases;
 	game.m_shutdownDevices();
 	game.m_shutdownServices();
@@ -108,9 +106,8 @@ TEST(Lifecycle, ShutdownHalvesAreSafeTwiceAndOnAGameNeverStarted) {
 
 // The game restarts its devices to switch to full screen; a recording
 // under way must carry on through that.
-TEST(Lifecycle, DeviceRestartKeepsTheJournalGrowing) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game(env.archivePath());
+TEST_F(Lifecycle, DeviceRestartKeepsTheJournalGrowing) {
+	game.resources = env.archivePath();
 	game.script.add({ mouseMove(10, 10) });
 	game.script.add({ mouseMove(20, 20) });
 	bool   restarted = false;
@@ -127,7 +124,7 @@ TEST(Lifecycle, DeviceRestartKeepsTheJournalGrowing) {
 		EXPECT_NE(nullptr, g.m_pJournalFile);
 		ASSERT_TRUE(g.m_createDevices("again", true, false, 1, 640, 480, 2, 16, 22050));
 	};
-	game.run("+set c_soundDriver null +set qv_journal 1");
+	run("+set qv_journal 1");
 	ASSERT_TRUE(restarted);
 	EXPECT_EQ(Log({ "audio", "input", "display", "audio", "input", "display", "resources", "cvars" }), game.releases);
 
@@ -157,10 +154,8 @@ int s_countingPoll(SDL_Event*) {
 
 } // namespace
 
-TEST(Lifecycle, InputSourceIsListedOnceAfterARestart) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+TEST_F(Lifecycle, InputSourceIsListedOnceAfterARestart) {
+	ASSERT_TRUE(start());
 	game.m_destroyInputDevice();
 	ASSERT_TRUE(game.m_createInputDevice());
 	ASSERT_TRUE(game.m_createInputDevice());
@@ -173,12 +168,10 @@ TEST(Lifecycle, InputSourceIsListedOnceAfterARestart) {
 	game.m_eventQueue.getNextEvent(e, false);
 	HSDLInputDevice::setSDLCalls(nullptr);
 	EXPECT_EQ(1, s_sdlPolls);
-	game.stop();
 }
 
-TEST(Lifecycle, TraceAndJournalShareOneFolderFileSystem) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game(env.archivePath());
+TEST_F(Lifecycle, TraceAndJournalShareOneFolderFileSystem) {
+	game.resources = env.archivePath();
 	game.script.add({ keyDown(65, 'a') });
 	bool checked = false;
 	game.onFrame = [&](FrameworkTestGame& g) {
@@ -193,16 +186,14 @@ TEST(Lifecycle, TraceAndJournalShareOneFolderFileSystem) {
 		EXPECT_EQ(g.m_pLogFileSystem, g.m_pJournalFile->getOwner());
 		EXPECT_EQ(nullptr, g.m_pDemoFileSystem);
 	};
-	game.run("+set c_soundDriver null +set qv_trace 1 +set qv_journal 1");
+	run("+set qv_trace 1 +set qv_journal 1");
 	EXPECT_TRUE(checked);
 	struct stat st;
 	EXPECT_EQ(0, stat((env.workDir() + "/trace.txt").c_str(), &st));
 	EXPECT_EQ(0, stat((env.workDir() + "/journal.bin").c_str(), &st));
 }
 
-TEST(Lifecycle, NoOptionsKeepTheDefaultsAndWriteNoFiles) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
+TEST_F(Lifecycle, NoOptionsKeepTheDefaultsAndWriteNoFiles) {
 	ASSERT_TRUE(game.start(""));
 	const char* const defaults[][2] = {
 		{ "c_soundDriver", "default" }, { "c_dxversion", "0" },     { "qv_trace", "0" }, { "qv_journal", "0" },
@@ -221,23 +212,18 @@ TEST(Lifecycle, NoOptionsKeepTheDefaultsAndWriteNoFiles) {
 	EXPECT_NE(0, stat((env.workDir() + "/journal.bin").c_str(), &st));
 }
 
-TEST(Lifecycle, ADemoThatCannotBeOpenedLeavesLiveInput) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
+TEST_F(Lifecycle, ADemoThatCannotBeOpenedLeavesLiveInput) {
 	game.script.add({ keyDown(65, 'a') });
-	game.run("+set c_soundDriver null +set qv_demoFile nothere.bin");
+	run("+set qv_demoFile nothere.bin");
 	EXPECT_TRUE(std::any_of(game.events.begin(), game.events.end(),
 							[](const HEvent& e) { return e.type == ET_KEYDOWN && e.character == 'a'; }));
 }
 
 // Without a cvar store every setting reads as empty; nothing is opened.
-TEST(Lifecycle, StartUpWithoutACvarStoreReadsEmptySettings) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
+TEST_F(Lifecycle, StartUpWithoutACvarStoreReadsEmptySettings) {
 	EXPECT_TRUE(game.HPuzzleGame::m_init("+set qv_demoFile demo.bin", ""));
 	EXPECT_EQ(nullptr, game.m_pDemoFile);
 	EXPECT_EQ(nullptr, game.m_pDemoFileSystem);
-	game.stop();
 }
 
 namespace {
@@ -281,28 +267,28 @@ public:
 
 // Without a cvar store no setting can be read: the start-up has failed, yet
 // both shutdown halves run; the next run starts normally.
-TEST(Lifecycle, AFailedCvarStoreIsAFailedStartUp) {
-	FrameworkTestEnv     env;
-	ShutdownCountingGame game(env.archivePath());
-	game.script.add({ mouseMove(5, 5) });
+TEST_F(Lifecycle, AFailedCvarStoreIsAFailedStartUp) {
+	// A game of its own, which counts the shutdown halves.
+	ShutdownCountingGame counting(env.archivePath());
+	counting.script.add({ mouseMove(5, 5) });
 	s_failLuaStates = true;
-	game.run("+set c_soundDriver null +set qv_journal 1");
+	counting.run("+set c_soundDriver null +set qv_journal 1");
 	s_failLuaStates = false;
-	EXPECT_EQ(0, game.inits);
-	EXPECT_TRUE(game.events.empty());
-	EXPECT_TRUE(game.releases.empty());
-	EXPECT_EQ(1, game.deviceShutdowns);
-	EXPECT_EQ(1, game.serviceShutdowns);
-	EXPECT_EQ(nullptr, game.m_cvars.getEngine());
-	EXPECT_EQ(nullptr, game.m_pFileSystem);
-	EXPECT_EQ(nullptr, game.m_pDisplayDevice);
+	EXPECT_EQ(0, counting.inits);
+	EXPECT_TRUE(counting.events.empty());
+	EXPECT_TRUE(counting.releases.empty());
+	EXPECT_EQ(1, counting.deviceShutdowns);
+	EXPECT_EQ(1, counting.serviceShutdowns);
+	EXPECT_EQ(nullptr, counting.m_cvars.getEngine());
+	EXPECT_EQ(nullptr, counting.m_pFileSystem);
+	EXPECT_EQ(nullptr, counting.m_pDisplayDevice);
 	struct stat info;
 	EXPECT_NE(0, stat((env.workDir() + "/journal.bin").c_str(), &info));
 
-	game.run("+set c_soundDriver null");
-	EXPECT_EQ(1, game.inits);
-	EXPECT_FALSE(game.events.empty());
-	EXPECT_EQ((Log{ "audio", "input", "display", "resources", "cvars" }), game.releases);
+	counting.run("+set c_soundDriver null");
+	EXPECT_EQ(1, counting.inits);
+	EXPECT_FALSE(counting.events.empty());
+	EXPECT_EQ((Log{ "audio", "input", "display", "resources", "cvars" }), counting.releases);
 }
 
 namespace {
@@ -314,21 +300,18 @@ struct LinkFlagsCase {
 	bool        maker;
 };
 
-class LinkFlags : public ::testing::TestWithParam<LinkFlagsCase> {};
+class LinkFlags : public FrameworkGameTest, public ::testing::WithParamInterface<LinkFlagsCase> {};
 
 } // namespace
 
 TEST_P(LinkFlags, FollowTheSettingKeys) {
 	const LinkFlagsCase& c = GetParam();
-	FrameworkTestEnv     env;
 	for (const std::string& key : c.keys) {
 		env.setSetting(key, key == "disableLinks" ? "" : "123456789012");
 	}
-	FrameworkTestGame game;
 	ASSERT_TRUE(game.start(""));
 	EXPECT_EQ(c.links, game.m_areLinksDisabled());
 	EXPECT_EQ(c.maker, game.m_isMakerLinkDisabled());
-	game.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -340,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
 						  LinkFlagsCase{ "otherKey", { "partnerURL" }, false, false }),
 		[](const ::testing::TestParamInfo<LinkFlagsCase>& info) { return std::string(info.param.name); });
 
-TEST(Lifecycle, DestructorForgetsOnlyItsOwnGame) {
+TEST_F(Lifecycle, DestructorForgetsOnlyItsOwnGame) {
 	FrameworkTestGame first;
 	EXPECT_EQ(&first, s_pGame);
 	{
@@ -371,19 +354,17 @@ struct MountCase {
 	MountKind   expect;
 };
 
-class Mount : public ::testing::TestWithParam<MountCase> {};
+class Mount : public FrameworkGameTest, public ::testing::WithParamInterface<MountCase> {};
 
 } // namespace
 
 TEST_P(Mount, PicksTheFileSystemByName) {
 	const MountCase& c = GetParam();
-	FrameworkTestEnv env;
 	mkdir((env.root() + "/x.orz").c_str(), 0700);
 	writeWholeFile(env.root() + "/x.orz/cursor.tga", tgaBytes(2, 2, 1, 2, 3));
 	writeWholeFile(env.root() + "/junk.orz", std::string(300, 'j'));
 	const std::string path = env.root() + "/" + c.path;
 
-	FrameworkTestGame game;
 	::testing::internal::CaptureStdout();
 	const bool        mounted = game.m_mountResources(path.c_str(), c.preload);
 	const std::string out = ::testing::internal::GetCapturedStdout();
@@ -416,14 +397,12 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, Mount,
 						 [](const ::testing::TestParamInfo<MountCase>& info) { return std::string(info.param.name); });
 
 // A file of 2 GiB is refused before anything is read or allocated.
-TEST(Lifecycle, PreloadRefusesAnArchiveOfTwoGigabytes) {
-	FrameworkTestEnv  env;
+TEST_F(Lifecycle, PreloadRefusesAnArchiveOfTwoGigabytes) {
 	const std::string path = env.root() + "/huge.orz";
 	FILE*             f = fopen(path.c_str(), "wb");
 	ASSERT_NE(nullptr, f);
 	ASSERT_EQ(0, ftruncate(fileno(f), off_t(2048) * 1024 * 1024));
 	fclose(f);
-	FrameworkTestGame game;
 	::testing::internal::CaptureStdout();
 	EXPECT_FALSE(game.m_mountResources(path.c_str(), true));
 	EXPECT_NE(std::string::npos, ::testing::internal::GetCapturedStdout().find("Missing Resource File"));

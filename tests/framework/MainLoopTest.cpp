@@ -44,18 +44,18 @@ public:
 	}
 };
 
+class MainLoop : public FrameworkGameTest {};
+
 } // namespace
 
-TEST(MainLoop, AnEventAControlConsumesNeverReachesTheGame) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
-	UIControl*        button = new UIControl(new BoxDelegate);
+TEST_F(MainLoop, AnEventAControlConsumesNeverReachesTheGame) {
+	UIControl* button = new UIControl(new BoxDelegate);
 	button->setPosition(10, 10);
 	game.m_addControl(button);
 	game.script.add({ mouseButton(true, 15, 15) });
 	game.script.add({ mouseButton(false, 15, 15) });
 	game.script.add({ mouseButton(true, 300, 300) });
-	game.run("+set c_soundDriver null");
+	run();
 
 	std::vector<HEvent> buttons;
 	for (const HEvent& e : game.events) {
@@ -68,12 +68,10 @@ TEST(MainLoop, AnEventAControlConsumesNeverReachesTheGame) {
 	EXPECT_EQ(ET_KEYDOWN, buttons[0].type);
 }
 
-TEST(MainLoop, AResultOfOneStopsAtOnceWithLaterEventsQueued) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
+TEST_F(MainLoop, AResultOfOneStopsAtOnceWithLaterEventsQueued) {
 	game.script.add({ keyDown(KC_A, 'a'), systemEvent(ET_QUIT), keyDown(KC_B, 'b') });
 	game.script.quitWhenDone = false;
-	game.run("+set c_soundDriver null");
+	run();
 	ASSERT_FALSE(game.events.empty());
 	EXPECT_EQ(ET_QUIT, game.events.back().type);
 	EXPECT_TRUE(hasEvent(game.events, ET_KEYDOWN, KC_A));
@@ -91,15 +89,13 @@ struct InvalidateCase {
 	std::vector<HRect> painted; // in any order
 };
 
-class Invalidation : public ::testing::TestWithParam<InvalidateCase> {};
+class Invalidation : public FrameworkGameTest, public ::testing::WithParamInterface<InvalidateCase> {};
 
 } // namespace
 
 TEST_P(Invalidation, PaintsAndPresentsExactlyTheClampedRectangles) {
 	const InvalidateCase& c = GetParam();
-	FrameworkTestEnv      env;
-	FrameworkTestGame     game;
-	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 0"));
+	ASSERT_TRUE(start("+set qv_spriteCursor 0"));
 	RecordingDisplayDevice* display = game.display();
 	display->fill(kSentinel);
 	display->updates.clear();
@@ -127,7 +123,6 @@ TEST_P(Invalidation, PaintsAndPresentsExactlyTheClampedRectangles) {
 			ASSERT_EQ(expect, display->pixel(x, y)) << x << "," << y;
 		}
 	}
-	game.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,9 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 				InvalidateCase{ "wholeScreen", { HRect(-1, -1, 641, 481) }, { HRect(0, 0, 640, 480) } }),
 		[](const ::testing::TestParamInfo<InvalidateCase>& info) { return std::string(info.param.name); });
 
-TEST(MainLoop, CursorMoveDirtiesOneUnionRectangle) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
+TEST_F(MainLoop, CursorMoveDirtiesOneUnionRectangle) {
 	game.script.add({ mouseMove(100, 100) });
 	game.script.add({ mouseMove(103, 104) });
 	std::vector<std::vector<HRect>> frames;
@@ -157,16 +150,14 @@ TEST(MainLoop, CursorMoveDirtiesOneUnionRectangle) {
 			frames.push_back(dirtyOf(g));
 		}
 	};
-	game.run("+set c_soundDriver null +set qv_spriteCursor 1");
+	run("+set qv_spriteCursor 1");
 	ASSERT_GE(frames.size(), 2u);
 	const int s = FrameworkTestGame::CURSOR_SIZE;
 	EXPECT_EQ(rectsText({ HRect(100, 100, 103 + s, 104 + s) }), rectsText(frames.back()));
 }
 
-TEST(MainLoop, SoftwareCursorIsDrawnOnlyWhereTheFrameIsRepainted) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
-	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 1"));
+TEST_F(MainLoop, SoftwareCursorIsDrawnOnlyWhereTheFrameIsRepainted) {
+	ASSERT_TRUE(start("+set qv_spriteCursor 1"));
 	game.m_eventQueue.postEvent(mouseMove(200, 150));
 	HEvent e;
 	ASSERT_TRUE(game.m_eventQueue.getNextEvent(e, false));
@@ -192,17 +183,13 @@ TEST(MainLoop, SoftwareCursorIsDrawnOnlyWhereTheFrameIsRepainted) {
 	game.m_presentFrame();
 	EXPECT_EQ(1, display->lastShowCursor);
 	EXPECT_EQ(FrameworkTestGame::patternAt(200, 150), display->pixel(200, 150));
-	game.stop();
 }
 
-TEST(MainLoop, WithoutTheSpriteCursorMovesDirtyNothing) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
-	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 0"));
+TEST_F(MainLoop, WithoutTheSpriteCursorMovesDirtyNothing) {
+	ASSERT_TRUE(start("+set qv_spriteCursor 0"));
 	HEvent move = mouseMove(50, 60);
 	game.m_handleSystemEvent(&move);
 	EXPECT_EQ(0, game.m_dirtyRects.getCount());
-	game.stop();
 }
 
 namespace {
@@ -215,15 +202,13 @@ struct SystemEventCase {
 	bool        minimised;
 };
 
-class SystemEvents : public ::testing::TestWithParam<SystemEventCase> {};
+class SystemEvents : public FrameworkGameTest, public ::testing::WithParamInterface<SystemEventCase> {};
 
 } // namespace
 
 TEST_P(SystemEvents, SetTheFlagsAndDirtyAsTheyShould) {
 	const SystemEventCase& c = GetParam();
-	FrameworkTestEnv       env;
-	FrameworkTestGame      game;
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	ASSERT_TRUE(start());
 	game.m_bActive = !c.active;
 	HEvent e = c.event;
 	EXPECT_FALSE(game.m_handleSystemEvent(&e));
@@ -232,7 +217,6 @@ TEST_P(SystemEvents, SetTheFlagsAndDirtyAsTheyShould) {
 		EXPECT_EQ(c.active, game.m_bActive);
 	}
 	EXPECT_EQ(c.minimised, game.m_bMinimized);
-	game.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -244,10 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
 						  SystemEventCase{ "restored", systemEvent(ET_WINDOW_MINIMIZED, 0), false, false, false }),
 		[](const ::testing::TestParamInfo<SystemEventCase>& info) { return std::string(info.param.name); });
 
-TEST(MainLoop, MinimisedWindowPaintsNothingAndEmptyFramesStillEnd) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+TEST_F(MainLoop, MinimisedWindowPaintsNothingAndEmptyFramesStillEnd) {
+	ASSERT_TRUE(start());
 	game.m_drawFrame(false);
 	EXPECT_EQ(1, game.afterPaints);
 	EXPECT_TRUE(game.painted.empty());
@@ -263,13 +245,11 @@ TEST(MainLoop, MinimisedWindowPaintsNothingAndEmptyFramesStillEnd) {
 	EXPECT_EQ(2, game.afterPaints);
 	ASSERT_EQ(1u, game.painted.size());
 	EXPECT_TRUE(game.paintedInDialog[0]);
-	game.stop();
 }
 
-TEST(MainLoop, FirstNonzeroEventTimeSeedsTheGeneratorOnce) {
-	FrameworkTestEnv  env(0);
-	FrameworkTestGame game;
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+TEST_F(MainLoop, FirstNonzeroEventTimeSeedsTheGeneratorOnce) {
+	env.clock.set(0);
+	ASSERT_TRUE(start());
 	game.m_eventQueue.postEvent(keyDown(KC_A, 'a'));
 	env.clock.set(1234);
 	game.m_eventQueue.postEvent(keyDown(KC_B, 'b'));
@@ -282,25 +262,19 @@ TEST(MainLoop, FirstNonzeroEventTimeSeedsTheGeneratorOnce) {
 	EXPECT_EQ(5000u, game.m_now.getTime64());
 	EXPECT_TRUE(game.m_bRngSeeded);
 	EXPECT_EQ(1234u, game.m_rng.getSeed());
-	game.stop();
 }
 
 // The journal of a run, played back as a demo, gives the game the same
 // events and the same seed.
-TEST(MainLoop, JournalReplayedAsDemoGivesTheSameEventsAndSeed) {
-	FrameworkTestEnv    env(500);
-	std::vector<HEvent> recorded;
-	uint32_t            recordedSeed = 0;
-	{
-		FrameworkTestGame game;
-		game.script.setClock(&env.clock);
-		game.script.add({ mouseMove(10, 20), keyDown(KC_A, 'a') }, 700);
-		game.script.add({ mouseButton(true, 30, 40), mouseButton(false, 30, 40) }, 910);
-		game.script.add({ keyDown(KC_SPACE, ' ') }, 1500);
-		game.run("+set c_soundDriver null +set qv_journal 1");
-		recorded = game.events;
-		recordedSeed = game.m_rng.getSeed();
-	}
+TEST_F(MainLoop, JournalReplayedAsDemoGivesTheSameEventsAndSeed) {
+	env.clock.set(500);
+	game.script.setClock(&env.clock);
+	game.script.add({ mouseMove(10, 20), keyDown(KC_A, 'a') }, 700);
+	game.script.add({ mouseButton(true, 30, 40), mouseButton(false, 30, 40) }, 910);
+	game.script.add({ keyDown(KC_SPACE, ' ') }, 1500);
+	run("+set qv_journal 1");
+	const std::vector<HEvent> recorded = game.events;
+	const uint32_t            recordedSeed = game.m_rng.getSeed();
 	writeWholeFile(env.workDir() + "/demo.bin", readWholeFile(env.workDir() + "/journal.bin"));
 	env.clock.set(90000);
 	FrameworkTestGame replay;
@@ -326,18 +300,14 @@ TEST(MainLoop, JournalReplayedAsDemoGivesTheSameEventsAndSeed) {
 
 // "-journal -demo journal.bin": the journal being played is not opened for
 // writing, which would empty it before its first record is read.
-TEST(MainLoop, AJournalPlayedBackIsNotRecordedOver) {
-	FrameworkTestEnv    env(500);
-	std::vector<HEvent> recorded;
-	{
-		FrameworkTestGame game;
-		game.script.setClock(&env.clock);
-		game.script.add({ keyDown(KC_A, 'a') }, 700);
-		game.script.add({ mouseButton(true, 30, 40), mouseButton(false, 30, 40) }, 910);
-		game.run("+set c_soundDriver null +set qv_journal 1");
-		recorded = game.events;
-	}
-	const std::string journal = readWholeFile(env.workDir() + "/journal.bin");
+TEST_F(MainLoop, AJournalPlayedBackIsNotRecordedOver) {
+	env.clock.set(500);
+	game.script.setClock(&env.clock);
+	game.script.add({ keyDown(KC_A, 'a') }, 700);
+	game.script.add({ mouseButton(true, 30, 40), mouseButton(false, 30, 40) }, 910);
+	run("+set qv_journal 1");
+	const std::vector<HEvent> recorded = game.events;
+	const std::string         journal = readWholeFile(env.workDir() + "/journal.bin");
 	ASSERT_FALSE(journal.empty());
 	for (const char* name : { "journal.bin", "./journal.bin" }) {
 		FrameworkTestGame replay;
@@ -350,10 +320,8 @@ TEST(MainLoop, AJournalPlayedBackIsNotRecordedOver) {
 }
 
 // After a failed restart the loop goes on without devices.
-TEST(MainLoop, WithoutDevicesTheLoopSkipsEveryDeviceCall) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
-	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 1"));
+TEST_F(MainLoop, WithoutDevicesTheLoopSkipsEveryDeviceCall) {
+	ASSERT_TRUE(start("+set qv_spriteCursor 1"));
 	game.m_shutdownDevices();
 	game.script.add(
 			{ systemEvent(ET_ACTIVATE, 0), systemEvent(ET_ACTIVATE, 1), mouseMove(5, 5), systemEvent(ET_PAINT) });
@@ -365,13 +333,10 @@ TEST(MainLoop, WithoutDevicesTheLoopSkipsEveryDeviceCall) {
 	EXPECT_EQ(1, game.m_runMainLoop());
 	EXPECT_TRUE(hasEvent(game.events, ET_PAINT));
 	EXPECT_TRUE(game.painted.empty());
-	game.stop();
 }
 
-TEST(MainLoop, HidingTheSoftwareCursorRepaintsItsPlaceWithoutIt) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
-	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_spriteCursor 1"));
+TEST_F(MainLoop, HidingTheSoftwareCursorRepaintsItsPlaceWithoutIt) {
+	ASSERT_TRUE(start("+set qv_spriteCursor 1"));
 	game.m_eventQueue.postEvent(mouseMove(40, 30));
 	HEvent e;
 	ASSERT_TRUE(game.m_eventQueue.getNextEvent(e, false));
@@ -385,13 +350,10 @@ TEST(MainLoop, HidingTheSoftwareCursorRepaintsItsPlaceWithoutIt) {
 	game.m_drawCursorInDirtyRects();
 	game.m_presentFrame();
 	EXPECT_EQ(FrameworkTestGame::patternAt(41, 31), game.display()->pixel(41, 31));
-	game.stop();
 }
 
-TEST(MainLoop, ControlHoverIsRefreshedAtTheLastPointerPosition) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+TEST_F(MainLoop, ControlHoverIsRefreshedAtTheLastPointerPosition) {
+	ASSERT_TRUE(start());
 	UIControl* button = new UIControl(new BoxDelegate);
 	button->setPosition(10, 10);
 	game.m_addControl(button);
@@ -404,5 +366,4 @@ TEST(MainLoop, ControlHoverIsRefreshedAtTheLastPointerPosition) {
 	game.m_removeControl(button);
 	delete button;
 	game.m_addControl(nullptr);
-	game.stop();
 }

@@ -12,6 +12,7 @@
 #include "engine/core/ZOLT.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/support/FrameworkHarness.h"
+#include "tests/ui/UIControlKitTestSupport.h"
 
 namespace {
 
@@ -34,13 +35,14 @@ struct PauseCase {
 	std::vector<PauseStep> steps;
 };
 
-class PauseClock : public ::testing::TestWithParam<PauseCase> {};
+class PauseClock : public FrameworkGameTest, public ::testing::WithParamInterface<PauseCase> {};
+
+class Services : public FrameworkGameTest {};
 
 } // namespace
 
 TEST_P(PauseClock, CountsOnlyTheOutermostPauseOnEventTime) {
-	FrameworkTestGame game;
-	int               i = 0;
+	int i = 0;
 	for (const PauseStep& step : GetParam().steps) {
 		game.m_now = KyTime::fromTime64(step.now);
 		if (step.op == BEGIN) {
@@ -78,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 				PauseCase{ "beganAtTimeZero", { { 0, BEGIN, 0, 1 }, { 500, END, 0, 0 }, { 600, NONE, 0, 0 } } }),
 		[](const ::testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
 
-TEST(Services, ResetPausedTimeKeepsAPauseUnderWay) {
-	FrameworkTestGame game;
+TEST_F(Services, ResetPausedTimeKeepsAPauseUnderWay) {
 	game.m_now = KyTime::fromTime64(100);
 	game.m_beginPause();
 	game.m_now = KyTime::fromTime64(300);
@@ -90,8 +91,7 @@ TEST(Services, ResetPausedTimeKeepsAPauseUnderWay) {
 
 // State stack.
 
-TEST(Services, StateStackPushPopPeekAndLimits) {
-	FrameworkTestGame game;
+TEST_F(Services, StateStackPushPopPeekAndLimits) {
 	EXPECT_EQ(-1, game.m_peekState(0));
 	game.m_popState(); // empty: nothing
 	EXPECT_EQ(-1, game.m_stateTop);
@@ -120,8 +120,7 @@ TEST(Services, StateStackPushPopPeekAndLimits) {
 	EXPECT_EQ(-1, game.m_stateTop);
 }
 
-TEST(Services, StateRecordIsTheTopThenTheEntries) {
-	FrameworkTestGame game;
+TEST_F(Services, StateRecordIsTheTopThenTheEntries) {
 	game.m_resetStates(4);
 	game.m_pushState(-2);
 	game.m_pushState(100);
@@ -145,9 +144,10 @@ TEST(Services, StateRecordIsTheTopThenTheEntries) {
 	EXPECT_EQ(-2, other.m_peekState(-1));
 }
 
-TEST(Services, StateRecordWithAHostileTopIsRefused) {
+// One game for every record: the reset, or the accepted load, sets the
+// whole stack each time.
+TEST_F(Services, StateRecordWithAHostileTopIsRefused) {
 	for (int32_t top : { -2, 32, 1000, INT_MAX, INT_MIN }) {
-		FrameworkTestGame game;
 		game.m_resetStates(9);
 		uint8_t record[36];
 		memset(record, 3, sizeof(record));
@@ -157,8 +157,7 @@ TEST(Services, StateRecordWithAHostileTopIsRefused) {
 		EXPECT_EQ(9, game.m_peekState(0)) << top;
 	}
 	for (int32_t top : { -1, 0, 31 }) {
-		FrameworkTestGame game;
-		uint8_t           record[36];
+		uint8_t record[36];
 		memset(record, 3, sizeof(record));
 		ZOLT_putLE32s(record, top);
 		EXPECT_TRUE(game.m_loadStates(record, 36)) << top;
@@ -179,13 +178,12 @@ struct PartnerCase {
 	const char* expect;
 };
 
-class PartnerURL : public ::testing::TestWithParam<PartnerCase> {};
+class PartnerURL : public FrameworkGameTest, public ::testing::WithParamInterface<PartnerCase> {};
 
 } // namespace
 
 TEST_P(PartnerURL, ComesFromSettingsThenConfigThenTheDefault) {
 	const PartnerCase&                               c = GetParam();
-	FrameworkTestEnv                                 env;
 	std::vector<std::pair<std::string, std::string>> members = { { "cursor.tga", tgaBytes(2, 2, 0, 0, 0) } };
 	if (c.config != "-") {
 		members.push_back({ "config.txt", c.config });
@@ -194,7 +192,6 @@ TEST_P(PartnerURL, ComesFromSettingsThenConfigThenTheDefault) {
 	if (!c.setting.empty()) {
 		env.setSetting("partnerURL", c.setting);
 	}
-	FrameworkTestGame game;
 	ASSERT_EQ(1, game.m_cvars.initCvarManager());
 	ASSERT_TRUE(game.m_mountResources(archive.c_str(), true));
 	LinkRecorder links;
@@ -231,14 +228,29 @@ INSTANTIATE_TEST_SUITE_P(
 				PartnerCase{ "settingWithoutConfig", "-", "http://set.example/g", "http://set.example/g" }),
 		[](const ::testing::TestParamInfo<PartnerCase>& info) { return std::string(info.param.name); });
 
-TEST(Services, OpenURLHandsTheAddressOverAndIgnoresNull) {
-	FrameworkTestGame game;
-	LinkRecorder      links;
+TEST_F(Services, OpenURLHandsTheAddressOverAndIgnoresNull) {
+	LinkRecorder links;
 	game.m_openURL(nullptr);
 	EXPECT_TRUE(LinkRecorder::urls().empty());
 	game.m_openURL("http://maker.example/");
 	ASSERT_EQ(1u, LinkRecorder::urls().size());
 	EXPECT_EQ("http://maker.example/", LinkRecorder::urls()[0]);
+}
+
+// A control handed over after the shutdown let the controls go (as a
+// second run's start-up does) is refused by the manager; the framework,
+// which took it over from the game, releases it.
+TEST_F(Services, AControlAddedAfterTheControlsWereDestroyedIsReleased) {
+	KitCounters counters;
+	game.m_addControl(new CountingControl(counters, 0, 0, 4, 4));
+	game.m_shutdownServices();
+	EXPECT_EQ(1, counters.deletedDelegates);
+	ASSERT_EQ(nullptr, game.m_uiManager.getControls());
+
+	game.m_addControl(new CountingControl(counters, 0, 0, 4, 4));
+	EXPECT_EQ(2, counters.deletedDelegates);
+	EXPECT_EQ(nullptr, game.m_uiManager.getControls());
+	EXPECT_FALSE(game.m_uiManager.dispatchEvent(mouseButton(true, 1, 1)));
 }
 
 // Sound effects: the game's factor times the caller's volume, as a byte.
@@ -253,13 +265,11 @@ struct VolumeCase {
 
 } // namespace
 
-TEST(Services, SoundVolumeIsTheFactorTimesTheVolumeHeldToAByte) {
-	FrameworkTestEnv    env;
+TEST_F(Services, SoundVolumeIsTheFactorTimesTheVolumeHeldToAByte) {
 	audiofixture::Bytes samples(400, 0x10);
-	const std::string   archive =
+	game.resources =
 			env.writeArchive("sounds.orz", { { "click.wav", asString(audiofixture::makeWav(1, 16, 22050, samples)) } });
-	FrameworkTestGame game(archive);
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	ASSERT_TRUE(start());
 	const VolumeCase cases[] = {
 		{ 0.0f, 128, 0 },   { 1.0f, 128, 128 }, { 1.0f, 255, 255 }, { 1.0f, 256, 255 }, { 0.0f, 256, 0 },
 		{ 0.5f, 255, 127 }, { 1.0f, -5, 0 },    { 2.0f, 200, 255 }, { NAN, 128, 0 },    { 1.0f, 100000, 255 },
@@ -276,7 +286,6 @@ TEST(Services, SoundVolumeIsTheFactorTimesTheVolumeHeldToAByte) {
 		}
 		EXPECT_EQ(c.voiceVolume, found) << c.factor << " x " << c.volume;
 	}
-	game.stop();
 }
 
 // Theme music.
@@ -289,11 +298,9 @@ std::string s_oggFile() {
 
 } // namespace
 
-TEST(Services, MusicSwitchedOnTwiceStartsOnce) {
-	FrameworkTestEnv  env;
-	const std::string archive = env.writeArchive("music.orz", { { "theme.ogg", s_oggFile() } });
-	FrameworkTestGame game(archive);
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+TEST_F(Services, MusicSwitchedOnTwiceStartsOnce) {
+	game.resources = env.writeArchive("music.orz", { { "theme.ogg", s_oggFile() } });
+	ASSERT_TRUE(start());
 	ASSERT_TRUE(game.m_loadThemeMusic("theme.ogg", game.m_pFileSystem, 0));
 	game.m_playThemeMusic(true);
 	EXPECT_EQ(game.m_pThemeMusic, game.m_mixer.getMusicStream());
@@ -304,26 +311,20 @@ TEST(Services, MusicSwitchedOnTwiceStartsOnce) {
 	EXPECT_TRUE(game.m_bThemeMusicPlaying);
 	game.m_playThemeMusic(false);
 	EXPECT_FALSE(game.m_bThemeMusicPlaying);
-	game.stop();
 }
 
-TEST(Services, MusicNeverStartsWithoutAnAudioDevice) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game;
+TEST_F(Services, MusicNeverStartsWithoutAnAudioDevice) {
 	game.failAt = FrameworkTestGame::FAIL_AUDIO;
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	ASSERT_TRUE(start());
 	game.m_playThemeMusic(true);
 	EXPECT_FALSE(game.m_bThemeMusicPlaying);
 	EXPECT_EQ(nullptr, game.m_mixer.getMusicStream());
-	game.stop();
 }
 
-TEST(Services, LoadingMusicReportsTheStreamAndReplacesTheOldMusic) {
-	FrameworkTestEnv  env;
-	const std::string archive =
+TEST_F(Services, LoadingMusicReportsTheStreamAndReplacesTheOldMusic) {
+	game.resources =
 			env.writeArchive("music.orz", { { "theme.ogg", s_oggFile() }, { "broken.ogg", std::string(500, 'o') } });
-	FrameworkTestGame game(archive);
-	ASSERT_TRUE(game.start("+set c_soundDriver null +set qv_trace 1"));
+	ASSERT_TRUE(start("+set qv_trace 1"));
 	EXPECT_FALSE(game.m_loadThemeMusic("missing.ogg", game.m_pFileSystem, 0));
 	EXPECT_NE(std::string::npos,
 			  readWholeFile(env.workDir() + "/trace.txt").find("...***could not open theme music***\n"));
@@ -343,8 +344,48 @@ TEST(Services, LoadingMusicReportsTheStreamAndReplacesTheOldMusic) {
 	EXPECT_EQ(nullptr, game.m_pThemeMusicData);
 }
 
-TEST(Services, MusicVolumeIsClampedAndReachesTheMixer) {
-	FrameworkTestGame game;
+namespace {
+
+struct MusicReadCase {
+	const char* name;
+	bool        empty;   // the second file is empty, else the theme again
+	int32_t     shortBy; // bytes its read falls short of its size
+};
+
+class MusicReadFailure : public FrameworkGameTest, public ::testing::WithParamInterface<MusicReadCase> {};
+
+} // namespace
+
+// A second music file that opens but cannot be read whole: the music it
+// replaces is freed, so the stream must not go on decoding it. Switched on
+// afterwards, the mixer plays silence.
+TEST_P(MusicReadFailure, LeavesNothingDecodingTheFreedMusic) {
+	const MusicReadCase&      c = GetParam();
+	const audiofixture::Bytes theme = audiofixture::encodeOgg(audiofixture::tone(44100, 2), 2);
+	ASSERT_TRUE(start());
+	audiofixture::MemoryFileSystem files;
+	files.add("theme.ogg", theme);
+	files.add("second.ogg", c.empty ? audiofixture::Bytes() : theme, c.shortBy);
+	ASSERT_TRUE(game.m_loadThemeMusic("theme.ogg", &files, 0));
+	EXPECT_FALSE(game.m_loadThemeMusic("second.ogg", &files, 0));
+	EXPECT_EQ(0u, files.openCount());
+	game.m_playThemeMusic(true);
+	ASSERT_EQ(game.m_pThemeMusic, game.m_mixer.getMusicStream());
+	// Enough chunks to run past what the decoder buffered and loop back.
+	std::vector<uint8_t> pcm(16384, 0xEE);
+	for (int i = 0; i < 8; ++i) {
+		EXPECT_EQ(int32_t(pcm.size()), game.m_mixer.readNextChunk(pcm.data(), int32_t(pcm.size())));
+	}
+	EXPECT_EQ(std::vector<uint8_t>(pcm.size(), 0), pcm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, MusicReadFailure,
+						 ::testing::Values(MusicReadCase{ "empty", true, 0 }, MusicReadCase{ "short", false, 100 }),
+						 [](const ::testing::TestParamInfo<MusicReadCase>& info) {
+							 return std::string(info.param.name);
+						 });
+
+TEST_F(Services, MusicVolumeIsClampedAndReachesTheMixer) {
 	game.m_musicChannel = 0;
 	game.m_setMusicVolume(2.0f);
 	EXPECT_EQ(1.0f, game.m_musicVolume);
@@ -359,10 +400,9 @@ TEST(Services, MusicVolumeIsClampedAndReachesTheMixer) {
 
 // Loading screen.
 
-TEST(Services, LoadingBarDrawsOnlyTheNewlyUncoveredStrip) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game(env.archivePath());
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+TEST_F(Services, LoadingBarDrawsOnlyTheNewlyUncoveredStrip) {
+	game.resources = env.archivePath();
+	ASSERT_TRUE(start());
 	ASSERT_TRUE(game.m_setupLoadingScreen("background.tga", "logo.tga", "logo.tga", "bar.tga", 100, 300));
 	RecordingDisplayDevice* display = game.display();
 	const float             fractions[] = { 0.0f, 0.25f, 0.25f, 0.5f, 2.0f };
@@ -381,13 +421,11 @@ TEST(Services, LoadingBarDrawsOnlyTheNewlyUncoveredStrip) {
 	const int created = display->surfaceCreates;
 	game.m_unloadLoadingScreen();
 	EXPECT_EQ(created - 1, display->surfaceDestroys); // the cursor sprite stays
-	game.stop();
 }
 
-TEST(Services, LoadingScreenNeedsBackgroundBarAndANamedLeftLogo) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game(env.archivePath());
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+TEST_F(Services, LoadingScreenNeedsBackgroundBarAndANamedLeftLogo) {
+	game.resources = env.archivePath();
+	ASSERT_TRUE(start());
 	EXPECT_FALSE(game.m_setupLoadingScreen("nothere.tga", nullptr, nullptr, "bar.tga", 0, 0));
 	game.m_unloadLoadingScreen();
 	EXPECT_FALSE(game.m_setupLoadingScreen("background.tga", nullptr, nullptr, nullptr, 0, 0));
@@ -398,18 +436,15 @@ TEST(Services, LoadingScreenNeedsBackgroundBarAndANamedLeftLogo) {
 	EXPECT_EQ(7, game.m_loadingBarPos[0]);
 	EXPECT_EQ(9, game.m_loadingBarPos[1]);
 	game.m_unloadLoadingScreen();
-	game.stop();
 }
 
-TEST(Services, LoadingProgressWithoutADisplayDoesNothing) {
-	FrameworkTestGame game;
+TEST_F(Services, LoadingProgressWithoutADisplayDoesNothing) {
 	game.m_drawLoadingProgress(0.0f, "text", nullptr);
 	game.m_drawLoadingProgress(0.5f, nullptr, nullptr);
 	EXPECT_EQ(0, game.m_loadingBarDrawn.x2);
 }
 
-TEST(Services, AssetListLoadsSpritesAndSoundsOrReportsTheBitmaps) {
-	FrameworkTestEnv    env;
+TEST_F(Services, AssetListLoadsSpritesAndSoundsOrReportsTheBitmaps) {
 	audiofixture::Bytes samples(200, 0x20);
 	const std::string   archive =
 			env.writeArchive("assets.orz",
@@ -417,8 +452,8 @@ TEST(Services, AssetListLoadsSpritesAndSoundsOrReportsTheBitmaps) {
 							   { "bar.tga", tgaBytes(100, 10, 0, 200, 0) },
 							   { "a.tga", tgaBytes(4, 4, 9, 9, 9) },
 							   { "click.wav", asString(audiofixture::makeWav(1, 16, 22050, samples)) } });
-	FrameworkTestGame game(archive);
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+	game.resources = archive;
+	ASSERT_TRUE(start());
 	QVSprite          a;
 	QVSprite          b;
 	HSpriteListEntry  entries[] = { { &a, "a.tga" }, { &b, nullptr } };
@@ -440,7 +475,6 @@ TEST(Services, AssetListLoadsSpritesAndSoundsOrReportsTheBitmaps) {
 	game.m_unloadLoadingScreen();
 	const char* const none[] = { nullptr };
 	EXPECT_FALSE(game.m_loadSoundList(nullptr, 0, none, 0.0f, 1.0f));
-	game.stop();
 }
 
 namespace {
@@ -461,10 +495,9 @@ private:
 
 } // namespace
 
-TEST(Services, CollisionMapsLoadInOrderUntilTheFirstFailure) {
-	FrameworkTestEnv  env;
-	FrameworkTestGame game(env.archivePath());
-	ASSERT_TRUE(game.start("+set c_soundDriver null"));
+TEST_F(Services, CollisionMapsLoadInOrderUntilTheFirstFailure) {
+	game.resources = env.archivePath();
+	ASSERT_TRUE(start());
 	std::vector<std::string> log;
 	RecordingCollisionMap    good(log, false), bad(log, true), later(log, false);
 	HCollisionMapListEntry   all[] = { { &good, "a.map" }, { &later, nullptr }, { &good, "b.map" } };
@@ -479,5 +512,4 @@ TEST(Services, CollisionMapsLoadInOrderUntilTheFirstFailure) {
 	log.clear();
 	EXPECT_TRUE(game.m_loadCollisionMapList(nullptr, 0));
 	EXPECT_TRUE(log.empty());
-	game.stop();
 }

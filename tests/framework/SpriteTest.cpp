@@ -10,33 +10,26 @@
 
 namespace {
 
-class Sprites : public ::testing::Test {
+class Sprites : public FrameworkGameTest {
 protected:
 	void SetUp() override {
-		m_archive = env.writeArchive("sprites.orz",
-									 { { "a.tga", tgaBytes(30, 40, 1, 2, 3) },
-									   { "b.tga", tgaBytes(5, 6, 1, 2, 3) },
-									   { "bad.tga", std::string(10, 'x') } });
-		game.reset(new FrameworkTestGame(m_archive));
-		ASSERT_TRUE(game->start("+set c_soundDriver null"));
-		display = game->display();
+		game.resources = env.writeArchive("sprites.orz",
+										  { { "a.tga", tgaBytes(30, 40, 1, 2, 3) },
+											{ "b.tga", tgaBytes(5, 6, 1, 2, 3) },
+											{ "bad.tga", std::string(10, 'x') } });
+		ASSERT_TRUE(start());
+		display = game.display();
 		baseCreates = display->surfaceCreates;
 		baseDestroys = display->surfaceDestroys;
 	}
-	void TearDown() override { game->stop(); }
 
 	int  creates() const { return display->surfaceCreates - baseCreates; }
 	int  destroys() const { return display->surfaceDestroys - baseDestroys; }
-	bool load(QVSprite& s, const char* name) { return s.load(display, game->m_pFileSystem, name); }
+	bool load(QVSprite& s, const char* name) { return s.load(display, game.m_pFileSystem, name); }
 
-	FrameworkTestEnv                   env;
-	std::unique_ptr<FrameworkTestGame> game;
-	RecordingDisplayDevice*            display = nullptr;
-	int                                baseCreates = 0;
-	int                                baseDestroys = 0;
-
-private:
-	std::string m_archive;
+	RecordingDisplayDevice* display = nullptr;
+	int                     baseCreates = 0;
+	int                     baseDestroys = 0;
 };
 
 } // namespace

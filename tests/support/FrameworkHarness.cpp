@@ -300,6 +300,28 @@ void FrameworkTestGame::m_shutdownServices() {
 	}
 }
 
+// The shared set-up.
+
+namespace {
+
+std::string s_silentCommandLine(const std::string& options) {
+	return "+set c_soundDriver null" + (options.empty() ? std::string() : " " + options);
+}
+
+} // namespace
+
+bool FrameworkGameTest::start(const std::string& options) {
+	return game.start(s_silentCommandLine(options).c_str());
+}
+
+void FrameworkGameTest::run(const std::string& options) {
+	game.run(s_silentCommandLine(options).c_str());
+}
+
+void FrameworkGameTest::TearDown() {
+	game.stop();
+}
+
 // The launch seam.
 
 namespace {

@@ -4,9 +4,12 @@
 //   game.run("+set c_soundDriver null");  // m_run; the script ends with ET_QUIT; then read game.events,
 //   game.painted, game.releases, game.display()->updates (while running: game.onFrame) and LinkRecorder::urls().
 //   Or game.start(...), call m_invalidateRect / m_drawFrame / ... directly, then game.stop().
+//   A TEST_F on FrameworkGameTest has both as members and stops the game when it ends.
 // FrameworkTestGame logs what reaches it and paints patternAt(x, y); its display device is a
 // RecordingDisplayDevice made through the virtual factory; links go to the LinkRecorder seam.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
@@ -171,6 +174,24 @@ private:
 	std::string m_savedHome;
 	bool        m_hadHome = false;
 	std::string m_savedCwd;
+};
+
+// The set-up most framework tests share: the headless environment and one
+// test game in it, stopped when the test ends (stopping is safe on a game
+// never started or already stopped). Set game.resources, failAt, script or
+// onFrame first, then start or run it.
+//   class Services : public FrameworkGameTest {};
+//   TEST_F(Services, X) { game.resources = env.archivePath(); ASSERT_TRUE(start("+set qv_trace 1")); ... }
+class FrameworkGameTest : public ::testing::Test {
+protected:
+	// The game's start-up, or its whole m_run, with the silent sound driver
+	// and then the given "+set" words.
+	bool start(const std::string& options = "");
+	void run(const std::string& options = "");
+	void TearDown() override;
+
+	FrameworkTestEnv  env;
+	FrameworkTestGame game;
 };
 
 // "(x1,y1,x2,y2)", and the rectangles one after another, for messages and comparisons.
