@@ -1,3 +1,4 @@
+// The framework's link seam: the browser launcher by default, a replaceable function for tests.
 #include "framework/LinkLauncher.h"
 
 #include "engine/platform/BrowserLauncher.h"

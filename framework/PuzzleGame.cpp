@@ -1,3 +1,4 @@
+// HPuzzleGame: construction, m_run, the base start-up with its default cvars, and shutdown.
 #include "framework/PuzzleGame.h"
 
 #include <sys/stat.h>

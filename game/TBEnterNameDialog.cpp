@@ -1,3 +1,4 @@
+// TBEnterNameDialog: the name entry's items and layout.
 #include "game/TBEnterNameDialog.h"
 
 #include "engine/platform/PosixPlatform.h"

@@ -1,3 +1,4 @@
+// TBGameOverDialog: the game-over screen's items and its delayed Continue button.
 #include "game/TBGameOverDialog.h"
 
 #include "game/Zorbin.h"

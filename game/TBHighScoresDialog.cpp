@@ -1,3 +1,4 @@
+// TBHighScoresDialog: the score table's lines and its buttons.
 #include "game/TBHighScoresDialog.h"
 
 #include "game/Zorbin.h"

@@ -1,3 +1,4 @@
+// TBOptionsDialog: the option switches, the start-level choice and what each changes.
 #include "game/TBOptionsDialog.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// ZBBoard: level generation, slides, line matching, bursts and refills.
 #include "game/ZBBoard.h"
 
 #include "engine/core/Messages.h"

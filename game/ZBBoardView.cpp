@@ -1,3 +1,4 @@
+// ZBBoardView: the interface's out-of-line destructor.
 #include "game/ZBBoardView.h"
 
 ZBBoardView::~ZBBoardView() {

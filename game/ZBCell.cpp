@@ -1,3 +1,4 @@
+// ZBCell: a cell's type and its explosion countdown.
 #include "game/ZBCell.h"
 
 #include "game/ZBTileTypes.h"

@@ -1,3 +1,4 @@
+// ZBControls: what each side-panel button does and when it draws.
 #include "game/ZBControls.h"
 
 #include "engine/input/Event.h"

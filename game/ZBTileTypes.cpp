@@ -1,3 +1,4 @@
+// ZBTileTypes: the points of each tile kind.
 #include "game/ZBTileTypes.h"
 
 #include "engine/core/Messages.h"

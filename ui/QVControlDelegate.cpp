@@ -1,3 +1,4 @@
+// QVControlDelegate: picks the sprite for a control's state and draws it.
 #include "ui/QVControlDelegate.h"
 
 #include "framework/PuzzleGame.h"

@@ -1,3 +1,4 @@
+// QVDialog: the dialog stack, the modal loop on event time, item dispatch and painting.
 #include "ui/QVDialog.h"
 
 #include "engine/input/EventQueue.h"

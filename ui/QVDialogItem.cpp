@@ -1,3 +1,4 @@
+// QVDialogItem: the base item's rectangle, state and picture drawing.
 #include "ui/QVDialogItem.h"
 
 #include "engine/core/StringUtils.h"

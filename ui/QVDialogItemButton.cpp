@@ -1,3 +1,4 @@
+// QVDialogItemButton: a button's pictures, hover and press.
 #include "ui/QVDialogItemButton.h"
 
 #include "engine/input/KeyCodes.h"

@@ -1,3 +1,4 @@
+// QVDialogItemProgressBar: the bar's fraction and its partial picture.
 #include "ui/QVDialogItemProgressBar.h"
 
 #include "ui/QVSprite.h"

@@ -1,3 +1,4 @@
+// QVDialogItemSlider: dragging the knob and the value it stands for.
 #include "ui/QVDialogItemSlider.h"
 
 #include <cmath>

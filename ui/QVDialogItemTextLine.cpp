@@ -1,3 +1,4 @@
+// QVDialogItemTextLine: text drawing, the caret, typing and paste.
 #include "ui/QVDialogItemTextLine.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// QVMessageDialog: the message box's layout, buttons and delay.
 #include "ui/QVMessageDialog.h"
 
 #include "engine/video/DisplayDevice.h"

@@ -1,3 +1,4 @@
+// QVSlideShowDialog: page pictures and their three buttons.
 #include "ui/QVSlideShowDialog.h"
 
 QVSlideShowDialog::QVSlideShowDialog() : m_pPages(nullptr), m_iPageCount(0), m_iCurrentPage(0) {

@@ -1,3 +1,4 @@
+// QVSprite: loading, sharing, drawing and unloading a sprite's surface.
 #include "ui/QVSprite.h"
 
 #include "engine/core/Messages.h"

@@ -1,3 +1,4 @@
+// UIControl: a control's states and how mouse events change them.
 #include "ui/UIControl.h"
 
 #include "engine/input/KeyCodes.h"

@@ -1,3 +1,4 @@
+// UIManager: the control list, event order, capture, focus and drawing.
 #include "ui/UIManager.h"
 
 #include "engine/core/ObjectList.h"
