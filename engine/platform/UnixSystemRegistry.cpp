@@ -3,6 +3,7 @@
 
 #include "engine/core/Messages.h"
 #include "engine/platform/RegistryEntry.h"
+#include "engine/platform/RegularFile.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -45,7 +46,7 @@ static bool s_writeEntries(FILE* file, const void* head) {
 }
 
 static bool s_copyBytes(FILE* file, const void* sourcePath) {
-	FILE* source = fopen(static_cast<const char*>(sourcePath), "rb");
+	FILE* source = openRegularFile(static_cast<const char*>(sourcePath));
 	if (!source) {
 		return false;
 	}
@@ -110,9 +111,7 @@ HUnixSystemRegistry::HUnixSystemRegistry() : m_pHead(nullptr), m_pPath(nullptr),
 HUnixSystemRegistry::~HUnixSystemRegistry() {
 	// A close that fails here has no later try: what it held goes with it.
 	if (!close()) {
-		m_freeEntries();
-		delete[] m_pPath;
-		m_pPath = nullptr;
+		m_forget();
 	}
 }
 
@@ -151,9 +150,14 @@ bool HUnixSystemRegistry::open(void* /*context*/, const char* company, const cha
 	if (access(path, F_OK) != 0) {
 		return true;
 	}
-	FILE* file = fopen(path, "rb");
+	FILE* file = openRegularFile(path);
 	if (!file) {
-		alert("failed to open registry: %s", strerror(errno));
+		const int error = errno;
+		// A pipe, a device or a folder in the file's place is never written over.
+		if (error == EINVAL || error == EISDIR) {
+			m_forget();
+		}
+		alert("failed to open registry: %s", error == EINVAL ? "not a regular file" : strerror(error));
 		return false;
 	}
 	m_freeEntries();
@@ -162,9 +166,7 @@ bool HUnixSystemRegistry::open(void* /*context*/, const char* company, const cha
 	fclose(file);
 	if (result == RR_FAILED) {
 		// Half a file must never be written back over the whole one.
-		m_freeEntries();
-		delete[] m_pPath;
-		m_pPath = nullptr;
+		m_forget();
 		alert("failed to read registry: %s", strerror(error ? error : EIO));
 		return false;
 	}
@@ -218,6 +220,12 @@ HRegistryEntry* HUnixSystemRegistry::m_find(const char* key) const {
 void HUnixSystemRegistry::m_freeEntries() {
 	registryFreeEntries(m_pHead);
 	m_pHead = nullptr;
+}
+
+void HUnixSystemRegistry::m_forget() {
+	m_freeEntries();
+	delete[] m_pPath;
+	m_pPath = nullptr;
 }
 
 bool HUnixSystemRegistry::getString(const char* key, char* buffer, int size) {

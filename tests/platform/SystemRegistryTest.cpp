@@ -4,6 +4,7 @@
 #include "engine/platform/UnixSystemRegistry.h"
 
 #include "SettingsHome.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,29 @@ TEST_F(SettingsStore, PathThatDoesNotFitFails) {
 	ASSERT_TRUE(m_store.close());
 	EXPECT_FALSE(m_store.open(nullptr, std::string(1024 - m_home.size(), 'c').c_str(), "p"));
 	EXPECT_EQ(m_store.getPath(), nullptr);
+}
+
+// A pipe (or a device) where the file belongs is no settings file: open
+// says so at once instead of waiting for a writer before the game has a
+// window, and nothing is ever written over it.
+TEST_F(SettingsStore, APipeInPlaceOfTheFileIsRefusedAtOnce) {
+	ASSERT_EQ(mkdir(folder().c_str(), 0700), 0);
+	ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+	const ChildResult r = runInChild(
+			[] {
+				HUnixSystemRegistry store;
+				const bool          opened = store.open(nullptr, "Orvalis", "Tumblix");
+				store.setValueInt("key", "v", 1);
+				printf("opened=%d closed=%d\n", opened, store.close());
+			},
+			30000);
+	ASSERT_FALSE(r.timedOut) << "the store's open waited on the pipe for 30 s";
+	EXPECT_NE(r.output.find("failed to open registry: not a regular file"), std::string::npos) << r.output;
+	EXPECT_NE(r.output.find("opened=0 closed=1"), std::string::npos) << r.output;
+	struct stat st;
+	ASSERT_EQ(lstat(file().c_str(), &st), 0);
+	EXPECT_TRUE(S_ISFIFO(st.st_mode));
+	EXPECT_EQ(folderListing(), std::vector<std::string>{ "registry_Orvalis_Tumblix" });
 }
 
 // A full disk, made real with a file-size limit.
