@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <filesystem>
@@ -293,6 +294,52 @@ TEST_F(SettingsStore, APipeInPlaceOfTheFileIsRefusedAtOnce) {
 	ASSERT_EQ(lstat(file().c_str(), &st), 0);
 	EXPECT_TRUE(S_ISFIFO(st.st_mode));
 	EXPECT_EQ(folderListing(), std::vector<std::string>{ "registry_Orvalis_Tumblix" });
+}
+
+// A save killed between writing its temporary file and the rename leaves
+// the temporary behind; the next save removes the store's own ones (its file
+// name or that of its ".bad" copy, a dot and mkstemp's six letters or
+// digits, regular files) and nothing else, however alike.
+TEST_F(SettingsStore, ASaveRemovesOnlyTheStoresOwnLeftOverTemporaries) {
+	const Bytes before = entryBytes("keep", "old");
+	writeBytes(file(), before);
+	const std::string stale[] = { "registry_Orvalis_Tumblix.a1B2c3", "registry_Orvalis_Tumblix.ZZZZZZ",
+								  "registry_Orvalis_Tumblix.bad.x9Y8z7" };
+	const std::string alike[] = {
+		"registry_Orvalis_Tumblix.a1B2c",   // five characters
+		"registry_Orvalis_Tumblix.a1B2c3d", // seven
+		"registry_Orvalis_Tumblix.a1-2c3",  // not a letter or digit
+		"registry_Orvalis_Tumblix_a1B2c3",  // no dot
+		"registry_Orvalis_Other.a1B2c3",    // another product's
+		"registry_Orvalis_Tumblix.bad",     // the kept copy itself
+		"notes.a1B2c3",
+	};
+	for (const std::string& name : stale) {
+		writeBytes(folder() + "/" + name, entryBytes("half", std::string(500, 'h')));
+	}
+	for (const std::string& name : alike) {
+		writeBytes(folder() + "/" + name, Bytes(name.begin(), name.end()));
+	}
+	// Not regular files: a folder, and a link to a file outside the folder.
+	ASSERT_EQ(mkdir((folder() + "/registry_Orvalis_Tumblix.Dir123").c_str(), 0700), 0);
+	writeBytes(m_home + "/outside", Bytes{ 'o' });
+	ASSERT_EQ(symlink((m_home + "/outside").c_str(), (folder() + "/registry_Orvalis_Tumblix.Lnk123").c_str()), 0);
+
+	ASSERT_TRUE(openStore());
+	set("new", "1");
+	ASSERT_TRUE(m_store.close());
+
+	EXPECT_EQ(readBytes(file()), entryBytes("new", "1") + before);
+	std::vector<std::string> expected(alike, alike + sizeof(alike) / sizeof(alike[0]));
+	expected.push_back("registry_Orvalis_Tumblix");
+	expected.push_back("registry_Orvalis_Tumblix.Dir123");
+	expected.push_back("registry_Orvalis_Tumblix.Lnk123");
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(folderListing(), expected);
+	for (const std::string& name : alike) {
+		EXPECT_EQ(readBytes(folder() + "/" + name), Bytes(name.begin(), name.end())) << name;
+	}
+	EXPECT_EQ(readBytes(m_home + "/outside"), Bytes{ 'o' });
 }
 
 // A full disk, made real with a file-size limit.
