@@ -167,8 +167,12 @@ bool HPuzzleGame::m_mountResources(const char* path, bool preload) {
 			return true;
 		}
 	}
-	showMessageBox(49, "Missing Resource File", "Could not load the resource file '%s'", path);
+	m_reportMissingResources(path);
 	return false;
+}
+
+void HPuzzleGame::m_reportMissingResources(const char* name) {
+	showMessageBox(49, "Missing Resource File", "Could not load the resource file '%s'", name);
 }
 
 void HPuzzleGame::m_unmountResources() {

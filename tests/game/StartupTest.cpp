@@ -82,6 +82,43 @@ TEST_F(StartupTest, APipeAsTheSettingsOrTheArchiveIsRefusedAtOnce) {
 	}
 }
 
+// "resourceFile" is a path under the resource folder of up to 255
+// characters: one that long still mounts; a longer one, or one that makes
+// the whole path too long, is refused by its name rather than cut into
+// another path that fails later for another reason.
+TEST_F(StartupTest, AResourceFileTooLongIsRefusedByName) {
+	const std::string resources = resourcesWithArchive();
+	const std::string farAway = "/nowhere/" + std::string(1010, 'd') + "/";
+	struct Case {
+		const char* what;
+		std::string value;
+		std::string resourceDir;
+		bool        starts;
+	} cases[] = {
+		{ "255 characters", std::string(245, '/') + "kerbon.orz", resources, true },
+		{ "256 characters", std::string(246, '/') + "kerbon.orz", resources, false },
+		{ "300 characters", std::string(290, '/') + "kerbon.orz", resources, false },
+		{ "whole path beyond 1023 characters", "kerbon.orz", farAway, false },
+	};
+	mkdir((home() + "/.orvalis").c_str(), 0700);
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		writeWholeFile(storePath(), storeEntry("resourceFile", c.value));
+		ProbeGame game;
+		int       state = -1;
+		game.onFirstEvent = [&](ProbeGame& g) { state = g.m_state; };
+		::testing::internal::CaptureStdout();
+		runGame(game, { makeEvent(ET_QUIT, 1000) }, c.resourceDir);
+		const std::string out = ::testing::internal::GetCapturedStdout();
+		EXPECT_EQ(state, c.starts ? GS_INFO_START : -1);
+		if (!c.starts) {
+			EXPECT_NE(out.find("Missing Resource File"), std::string::npos) << out;
+			EXPECT_NE(out.find("Could not load the resource file '" + c.value + "'"), std::string::npos) << out;
+			EXPECT_EQ(out.find("could not load its bitmaps"), std::string::npos) << out;
+		}
+	}
+}
+
 TEST_F(StartupTest, BenchmarkWordReportsItsFigures) {
 	ProbeGame game;
 	::testing::internal::CaptureStdout();
