@@ -127,6 +127,9 @@ public:
 	virtual KyTime    m_getPausedTime(); // includes a pause under way
 	virtual void      m_resetPausedTime();
 
+	// The "Missing Resource File" box, naming the archive or folder.
+	void m_reportMissingResources(const char* name);
+
 	// The one entry point; returns when the game has ended. extra is not used.
 	void m_run(const char* commandLine, const char* resourceDir, void* extra);
 

@@ -10,6 +10,7 @@
 #include "engine/input/InputDeviceEventSource.h"
 #include "engine/input/SDLInputDevice.h"
 #include "engine/platform/ProcessGlobals.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/video/SDLDisplayDevice.h"
 #include "framework/PuzzleGame.h"
 
@@ -22,7 +23,7 @@ const long kMaxPreloadSize = 0x7FFFFFFFL;
 // Reads the file into a malloc'd buffer the archive then owns; the buffer
 // is freed here exactly once when anything fails.
 bool s_preloadArchive(const char* path, HZIPFileSystem* zip) {
-	FILE* file = fopen(path, "rb");
+	FILE* file = openRegularFile(path);
 	if (!file) {
 		return false;
 	}
@@ -166,8 +167,12 @@ bool HPuzzleGame::m_mountResources(const char* path, bool preload) {
 			return true;
 		}
 	}
-	showMessageBox(kMessageBoxFlags, "Missing Resource File", "Could not load the resource file '%s'", path);
+	m_reportMissingResources(path);
 	return false;
+}
+
+void HPuzzleGame::m_reportMissingResources(const char* name) {
+	showMessageBox(kMessageBoxFlags, "Missing Resource File", "Could not load the resource file '%s'", name);
 }
 
 void HPuzzleGame::m_unmountResources() {

@@ -19,6 +19,10 @@ static const char* const kProduct = "Tumblix";
 static const char* const kWindowTitle = "Tumblix(1.53.00)";
 static const char* const kDefaultResources = "kerbon.orz";
 static const char* const kSplashSample = "splash.ogg";
+// "resourceFile" names a path under the resource folder of at most this
+// many characters; the folder and the name together fit in kPathSize.
+static const size_t kMaxResourceFileLength = 255;
+enum { kPathSize = 1024 };
 
 // The largest picture of the game is a 640 x 480 screen at 4 bytes a pixel
 // (1.2 MB); a picture claiming more than this is refused before it is
@@ -123,14 +127,13 @@ bool Zorbin::m_init(const char* commandLine, const char* resourceDir) {
 	HImage::setMaxBytes(kMaxPictureBytes);
 	HZIPFileSystem::setMaxMemberBytes(kMaxMemberBytes);
 
-	char             resourceFile[256];
+	// Read with room to spare, so that a name too long to keep shows itself
+	// rather than being cut into another path.
+	char             resourceFile[kPathSize];
 	HSystemRegistry* registry = getSystemRegistry();
 	stringCopy(resourceFile, kDefaultResources, sizeof(resourceFile));
 	if (registry->open(&m_cvars, kCompany, kProduct)) {
-		char name[256];
-		if (registry->getString("resourceFile", name, sizeof(name))) {
-			stringCopy(resourceFile, name, sizeof(resourceFile));
-		}
+		registry->getString("resourceFile", resourceFile, sizeof(resourceFile));
 		char flag[8];
 		int  length = 0;
 		if (registry->getValue("disableLinks", flag, sizeof(flag), &length)) {
@@ -139,8 +142,13 @@ bool Zorbin::m_init(const char* commandLine, const char* resourceDir) {
 		registry->close();
 	}
 
-	char path[1024];
-	stringCopy(path, resourceDir != nullptr ? resourceDir : "", sizeof(path));
+	const char* dir = resourceDir != nullptr ? resourceDir : "";
+	char        path[kPathSize];
+	if (strlen(resourceFile) > kMaxResourceFileLength || strlen(dir) + strlen(resourceFile) >= sizeof(path)) {
+		m_reportMissingResources(resourceFile);
+		return false;
+	}
+	stringCopy(path, dir, sizeof(path));
 	stringAppend(path, resourceFile, sizeof(path));
 	if (!m_mountResources(path, true)) {
 		return false;

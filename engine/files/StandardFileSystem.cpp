@@ -8,6 +8,7 @@
 
 #include "engine/core/Messages.h"
 #include "engine/core/StringUtils.h"
+#include "engine/platform/RegularFile.h"
 
 HStandardFileSystem::HStandardFileSystem() {
 }
@@ -59,7 +60,9 @@ bool HStandardFileSystem::m_open(HStandardFile* slot, const char* name, int32_t 
 	if (!m_makePath(name, path)) {
 		return false;
 	}
-	FILE* stream = fopen(path, mode == HFile::MODE_WRITE ? "wb" : "rb");
+	// A file to read is opened without waiting on what it may be (a pipe
+	// named as the demo would hold the start-up for ever).
+	FILE* stream = mode == HFile::MODE_WRITE ? fopen(path, "wb") : openRegularFile(path);
 	if (!stream) {
 		return false;
 	}

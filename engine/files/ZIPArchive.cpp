@@ -1,6 +1,8 @@
 // The resource archive's reader over a file on disk or a block of memory.
 #include "engine/files/ZIPArchive.h"
 
+#include "engine/platform/RegularFile.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -74,7 +76,7 @@ struct zipNameIndex {
 // File back-end
 
 static void* s_fileOpen(const void* path, int64_t) {
-	return fopen(static_cast<const char*>(path), "rb");
+	return openRegularFile(static_cast<const char*>(path));
 }
 
 static int s_fileClose(void* handle) {

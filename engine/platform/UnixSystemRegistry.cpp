@@ -3,7 +3,9 @@
 
 #include "engine/core/Messages.h"
 #include "engine/platform/RegistryEntry.h"
+#include "engine/platform/RegularFile.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -45,7 +47,7 @@ static bool s_writeEntries(FILE* file, const void* head) {
 }
 
 static bool s_copyBytes(FILE* file, const void* sourcePath) {
-	FILE* source = fopen(static_cast<const char*>(sourcePath), "rb");
+	FILE* source = openRegularFile(static_cast<const char*>(sourcePath));
 	if (!source) {
 		return false;
 	}
@@ -104,15 +106,53 @@ static bool s_replaceFile(const std::string& target, bool (*fill)(FILE*, const v
 	return true;
 }
 
+// mkstemp's suffix: six ASCII letters or digits.
+static bool s_isTemporarySuffix(const char* suffix) {
+	for (int i = 0; i < 6; ++i) {
+		const char c = suffix[i];
+		if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+			return false;
+		}
+	}
+	return suffix[6] == '\0';
+}
+
+// name is base, a dot and a suffix s_replaceFile's mkstemp could have made.
+static bool s_isTemporaryOf(const char* name, const std::string& base) {
+	return strncmp(name, base.c_str(), base.size()) == 0 && name[base.size()] == '.' &&
+			s_isTemporarySuffix(name + base.size() + 1);
+}
+
+// A save killed between writing its temporary and the rename leaves the
+// temporary behind, and no later save would make that name again. Only the
+// store's own names (of the file and of its ".bad" copy) that are regular
+// files go; links, folders and anything else stay.
+static void s_removeStaleTemporaries(const std::string& target) {
+	const size_t      slash = target.rfind('/');
+	const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+	const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+	const std::string badBase = base + ".bad";
+	DIR*              dir = opendir(folder.c_str());
+	if (!dir) {
+		return;
+	}
+	while (const dirent* entry = readdir(dir)) {
+		struct stat st;
+		if ((s_isTemporaryOf(entry->d_name, base) || s_isTemporaryOf(entry->d_name, badBase)) &&
+			fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+			unlinkat(dirfd(dir), entry->d_name, 0);
+		}
+	}
+	closedir(dir);
+}
+
 HUnixSystemRegistry::HUnixSystemRegistry() : m_pHead(nullptr), m_pPath(nullptr), m_bDamaged(false) {
 }
 
 HUnixSystemRegistry::~HUnixSystemRegistry() {
 	// A close that fails here has no later try: what it held goes with it.
 	if (!close()) {
-		m_freeEntries();
-		delete[] m_pPath;
-		m_pPath = nullptr;
+		m_forget();
 	}
 }
 
@@ -151,9 +191,14 @@ bool HUnixSystemRegistry::open(void* /*context*/, const char* company, const cha
 	if (access(path, F_OK) != 0) {
 		return true;
 	}
-	FILE* file = fopen(path, "rb");
+	FILE* file = openRegularFile(path);
 	if (!file) {
-		alert("failed to open registry: %s", strerror(errno));
+		const int error = errno;
+		// A pipe, a device or a folder in the file's place is never written over.
+		if (error == EINVAL || error == EISDIR) {
+			m_forget();
+		}
+		alert("failed to open registry: %s", error == EINVAL ? "not a regular file" : strerror(error));
 		return false;
 	}
 	m_freeEntries();
@@ -162,9 +207,7 @@ bool HUnixSystemRegistry::open(void* /*context*/, const char* company, const cha
 	fclose(file);
 	if (result == RR_FAILED) {
 		// Half a file must never be written back over the whole one.
-		m_freeEntries();
-		delete[] m_pPath;
-		m_pPath = nullptr;
+		m_forget();
 		alert("failed to read registry: %s", strerror(error ? error : EIO));
 		return false;
 	}
@@ -182,6 +225,7 @@ bool HUnixSystemRegistry::m_writeFile() {
 		return false;
 	}
 	m_bDamaged = false;
+	s_removeStaleTemporaries(path);
 	return true;
 }
 
@@ -218,6 +262,12 @@ HRegistryEntry* HUnixSystemRegistry::m_find(const char* key) const {
 void HUnixSystemRegistry::m_freeEntries() {
 	registryFreeEntries(m_pHead);
 	m_pHead = nullptr;
+}
+
+void HUnixSystemRegistry::m_forget() {
+	m_freeEntries();
+	delete[] m_pPath;
+	m_pPath = nullptr;
 }
 
 bool HUnixSystemRegistry::getString(const char* key, char* buffer, int size) {

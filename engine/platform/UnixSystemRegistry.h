@@ -26,6 +26,7 @@ private:
 
 	HRegistryEntry* m_find(const char* key) const;
 	void            m_freeEntries();
+	void            m_forget(); // entries and path: nothing is written at the next close
 	bool            m_writeFile();
 
 	HRegistryEntry* m_pHead;    // most recently added keys first

@@ -219,6 +219,47 @@ TEST_F(Lifecycle, ADemoThatCannotBeOpenedLeavesLiveInput) {
 							[](const HEvent& e) { return e.type == ET_KEYDOWN && e.character == 'a'; }));
 }
 
+// A pipe named as the archive or as the demo is refused at once: start-up
+// goes the way of a missing file (the "Missing Resource File" box, live
+// input) instead of waiting for a writer before any window opens. Each run
+// is a child, killed if it waits.
+TEST(Lifecycle, APipeAsArchiveOrDemoIsRefusedAtOnce) {
+	FrameworkTestEnv  env;
+	const std::string pipe = env.root() + "/pipe.orz";
+	ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+	ASSERT_EQ(0, mkfifo((env.workDir() + "/pipe.dem").c_str(), 0600));
+	const std::string missing = "Could not load the resource file '" + pipe + "'";
+	for (bool preload : { true, false }) {
+		SCOPED_TRACE(preload ? "preloaded archive" : "archive read from its path");
+		const ChildResult r = runInChild(
+				[&] {
+					FrameworkTestGame game;
+					printf("mounted=%d\n", game.m_mountResources(pipe.c_str(), preload));
+					game.m_unmountResources();
+				},
+				30000);
+		if (r.timedOut) {
+			ADD_FAILURE() << "mounting the pipe waited for 30 s";
+			continue;
+		}
+		EXPECT_NE(std::string::npos, r.output.find(missing)) << r.output;
+		EXPECT_NE(std::string::npos, r.output.find("mounted=0")) << r.output;
+	}
+	const ChildResult r = runInChild(
+			[&] {
+				FrameworkTestGame game;
+				game.script.add({ keyDown(65, 'a') });
+				game.run("+set c_soundDriver null +set qv_demoFile pipe.dem");
+				const bool live = std::any_of(game.events.begin(), game.events.end(), [](const HEvent& e) {
+					return e.type == ET_KEYDOWN && e.character == 'a';
+				});
+				printf("live=%d\n", live);
+			},
+			30000);
+	ASSERT_FALSE(r.timedOut) << "opening the pipe as the demo waited for 30 s";
+	EXPECT_NE(std::string::npos, r.output.find("live=1")) << r.output;
+}
+
 // Without a cvar store every setting reads as empty; nothing is opened.
 TEST_F(Lifecycle, StartUpWithoutACvarStoreReadsEmptySettings) {
 	EXPECT_TRUE(game.HPuzzleGame::m_init("+set qv_demoFile demo.bin", ""));

@@ -4,10 +4,25 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/input/EventQueue.h"
 #include "tests/input/MemoryFile.h"
 
+// Once the demo has ended the queue naps a millisecond before its time
+// stamp, which would cap the fuzzer at some hundreds of inputs a second: on
+// this clock a nap takes no time, and every reading is a new millisecond.
+class NaplessClock : public HTimeSource {
+public:
+	uint32_t getTicks() override { return ++m_uNow; }
+	void     delayMs(uint32_t ms) override { m_uNow += ms; }
+
+private:
+	uint32_t m_uNow = 0;
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+	static NaplessClock s_clock;
+	setTimeSource(&s_clock);
 	MemoryFile  demo(std::vector<uint8_t>(data, data + size));
 	HEventQueue q;
 	q.setPlaybackFile(&demo);

@@ -1,32 +1,11 @@
 // The settings-file reader: any bytes in, the entries out; written back and
 // read again they must give the same entries, and a second rewrite the same
 // bytes.
-#include "engine/platform/RegistryEntry.h"
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-static HRegistryEntry* s_read(const void* data, size_t size, int& result) {
-	HRegistryEntry* head = nullptr;
-	// fmemopen refuses an empty buffer: an empty file is read from a tmpfile.
-	FILE* f = size ? fmemopen(const_cast<void*>(data), size, "rb") : tmpfile();
-	if (!f) {
-		abort();
-	}
-	result = registryReadEntries(f, &head);
-	fclose(f);
-	return head;
-}
-
-static void s_write(const HRegistryEntry* head, char*& buffer, size_t& size) {
-	FILE* f = open_memstream(&buffer, &size);
-	if (!f || !registryWriteEntries(f, head)) {
-		abort();
-	}
-	fclose(f);
-}
+#include "tests/fuzz/SettingsFuzzing.h"
 
 static bool s_same(const HRegistryEntry* a, const HRegistryEntry* b) {
 	for (; a && b; a = a->m_pNext, b = b->m_pNext) {
@@ -40,7 +19,7 @@ static bool s_same(const HRegistryEntry* a, const HRegistryEntry* b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	int             result;
-	HRegistryEntry* first = s_read(data, size, result);
+	HRegistryEntry* first = readEntriesFromMemory(data, size, result);
 	if (result == RR_FAILED) {
 		abort(); // memory input cannot fail to read
 	}
@@ -51,18 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	}
 	char*  written = nullptr;
 	size_t writtenSize = 0;
-	s_write(first, written, writtenSize);
+	writeEntriesToMemory(first, written, writtenSize);
 	// A sound file comes back byte for byte.
 	if (result == RR_OK && (writtenSize != size || (size && memcmp(written, data, size) != 0))) {
 		abort();
 	}
-	HRegistryEntry* second = s_read(written, writtenSize, result);
+	HRegistryEntry* second = readEntriesFromMemory(written, writtenSize, result);
 	if (result != RR_OK || !s_same(first, second)) {
 		abort();
 	}
 	char*  rewritten = nullptr;
 	size_t rewrittenSize = 0;
-	s_write(second, rewritten, rewrittenSize);
+	writeEntriesToMemory(second, rewritten, rewrittenSize);
 	if (rewrittenSize != writtenSize || memcmp(rewritten, written, writtenSize) != 0) {
 		abort();
 	}

@@ -2,6 +2,8 @@
 // the game and the settings file, and what pausing and quitting change.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "engine/audio/SoundManager.h"
 #include "tests/game/StartupFixture.h"
 
@@ -31,6 +33,90 @@ TEST_F(StartupTest, ReachesTheStartScreenAndWritesEverySettingAsFourBytes) {
 	};
 	// No high-score record until a score is entered or the table cleared.
 	EXPECT_EQ(store, expected);
+}
+
+// A pipe where the settings file belongs, or as the archive "resourceFile"
+// names, holds nothing up: the game starts on its defaults after saying the
+// settings cannot be opened, or shows the "Missing Resource File" box, at
+// once. Each start is a child, killed if it waits.
+TEST_F(StartupTest, APipeAsTheSettingsOrTheArchiveIsRefusedAtOnce) {
+	const std::string resources = resourcesWithArchive();
+	mkdir((home() + "/.orvalis").c_str(), 0700);
+	struct Case {
+		const char* what;
+		bool        settingsArePipe;
+		bool        starts;
+		std::string message;
+	} cases[] = {
+		{ "settings file", true, true, "failed to open registry: not a regular file" },
+		{ "archive", false, false, "Could not load the resource file '" + resources + "pipe.orz'" },
+	};
+	ASSERT_EQ(mkfifo((resources + "pipe.orz").c_str(), 0600), 0);
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		unlink(storePath().c_str());
+		if (c.settingsArePipe) {
+			ASSERT_EQ(mkfifo(storePath().c_str(), 0600), 0);
+		} else {
+			writeWholeFile(storePath(), storeEntry("resourceFile", "pipe.orz"));
+		}
+		const ChildResult r = runInChild(
+				[&] {
+					ProbeGame game;
+					int       state = -1;
+					game.onFirstEvent = [&](ProbeGame& g) { state = g.m_state; };
+					runGame(game, { makeEvent(ET_QUIT, 1000) }, resources);
+					printf("state=%d\n", state);
+				},
+				60000);
+		if (r.timedOut) {
+			ADD_FAILURE() << "start-up waited on the pipe for 60 s";
+			continue;
+		}
+		EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+		EXPECT_NE(r.output.find("state=" + std::to_string(c.starts ? GS_INFO_START : -1)), std::string::npos)
+				<< r.output;
+		struct stat st;
+		ASSERT_EQ(lstat(storePath().c_str(), &st), 0);
+		EXPECT_EQ(S_ISFIFO(st.st_mode), c.settingsArePipe); // nothing was written over it
+	}
+}
+
+// "resourceFile" is a path under the resource folder of up to 255
+// characters: one that long still mounts; a longer one, or one that makes
+// the whole path too long, is refused by its name rather than cut into
+// another path that fails later for another reason.
+TEST_F(StartupTest, AResourceFileTooLongIsRefusedByName) {
+	const std::string resources = resourcesWithArchive();
+	const std::string farAway = "/nowhere/" + std::string(1010, 'd') + "/";
+	struct Case {
+		const char* what;
+		std::string value;
+		std::string resourceDir;
+		bool        starts;
+	} cases[] = {
+		{ "255 characters", std::string(245, '/') + "kerbon.orz", resources, true },
+		{ "256 characters", std::string(246, '/') + "kerbon.orz", resources, false },
+		{ "300 characters", std::string(290, '/') + "kerbon.orz", resources, false },
+		{ "whole path beyond 1023 characters", "kerbon.orz", farAway, false },
+	};
+	mkdir((home() + "/.orvalis").c_str(), 0700);
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		writeWholeFile(storePath(), storeEntry("resourceFile", c.value));
+		ProbeGame game;
+		int       state = -1;
+		game.onFirstEvent = [&](ProbeGame& g) { state = g.m_state; };
+		::testing::internal::CaptureStdout();
+		runGame(game, { makeEvent(ET_QUIT, 1000) }, c.resourceDir);
+		const std::string out = ::testing::internal::GetCapturedStdout();
+		EXPECT_EQ(state, c.starts ? GS_INFO_START : -1);
+		if (!c.starts) {
+			EXPECT_NE(out.find("Missing Resource File"), std::string::npos) << out;
+			EXPECT_NE(out.find("Could not load the resource file '" + c.value + "'"), std::string::npos) << out;
+			EXPECT_EQ(out.find("could not load its bitmaps"), std::string::npos) << out;
+		}
+	}
 }
 
 TEST_F(StartupTest, BenchmarkWordReportsItsFigures) {

@@ -1,6 +1,7 @@
 // The settings file survives the process being killed at any point of a
 // save: a child saves in a loop, is killed at random moments, and the file
-// left behind is always one whole save, the old one or the new one.
+// left behind is always one whole save, the old one or the new one; the
+// next save leaves nothing else in the folder.
 #include "engine/platform/RegistryEntry.h"
 #include "engine/platform/UnixSystemRegistry.h"
 
@@ -118,6 +119,12 @@ TEST_F(SettingsDurability, KilledWhileSavingLeavesOneWholeSave) {
 		EXPECT_FALSE(fileExists(file() + ".bad"));
 	}
 	EXPECT_GT(lastRound, 0u);
+	// Whatever the kills left half-written, the next save clears away.
+	HUnixSystemRegistry store;
+	ASSERT_TRUE(store.open(nullptr, "Orvalis", "Tumblix"));
+	ASSERT_TRUE(store.setValueInt("after", "1", 1));
+	ASSERT_TRUE(store.close());
+	EXPECT_EQ(folderListing(), std::vector<std::string>{ "registry_Orvalis_Tumblix" });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/platform/UnixSystemRegistry.h"
 
 #include "SettingsHome.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <filesystem>
@@ -269,6 +271,75 @@ TEST_F(SettingsStore, PathThatDoesNotFitFails) {
 	ASSERT_TRUE(m_store.close());
 	EXPECT_FALSE(m_store.open(nullptr, std::string(1024 - m_home.size(), 'c').c_str(), "p"));
 	EXPECT_EQ(m_store.getPath(), nullptr);
+}
+
+// A pipe (or a device) where the file belongs is no settings file: open
+// says so at once instead of waiting for a writer before the game has a
+// window, and nothing is ever written over it.
+TEST_F(SettingsStore, APipeInPlaceOfTheFileIsRefusedAtOnce) {
+	ASSERT_EQ(mkdir(folder().c_str(), 0700), 0);
+	ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+	const ChildResult r = runInChild(
+			[] {
+				HUnixSystemRegistry store;
+				const bool          opened = store.open(nullptr, "Orvalis", "Tumblix");
+				store.setValueInt("key", "v", 1);
+				printf("opened=%d closed=%d\n", opened, store.close());
+			},
+			30000);
+	ASSERT_FALSE(r.timedOut) << "the store's open waited on the pipe for 30 s";
+	EXPECT_NE(r.output.find("failed to open registry: not a regular file"), std::string::npos) << r.output;
+	EXPECT_NE(r.output.find("opened=0 closed=1"), std::string::npos) << r.output;
+	struct stat st;
+	ASSERT_EQ(lstat(file().c_str(), &st), 0);
+	EXPECT_TRUE(S_ISFIFO(st.st_mode));
+	EXPECT_EQ(folderListing(), std::vector<std::string>{ "registry_Orvalis_Tumblix" });
+}
+
+// A save killed between writing its temporary file and the rename leaves
+// the temporary behind; the next save removes the store's own ones (its file
+// name or that of its ".bad" copy, a dot and mkstemp's six letters or
+// digits, regular files) and nothing else, however alike.
+TEST_F(SettingsStore, ASaveRemovesOnlyTheStoresOwnLeftOverTemporaries) {
+	const Bytes before = entryBytes("keep", "old");
+	writeBytes(file(), before);
+	const std::string stale[] = { "registry_Orvalis_Tumblix.a1B2c3", "registry_Orvalis_Tumblix.ZZZZZZ",
+								  "registry_Orvalis_Tumblix.bad.x9Y8z7" };
+	const std::string alike[] = {
+		"registry_Orvalis_Tumblix.a1B2c",   // five characters
+		"registry_Orvalis_Tumblix.a1B2c3d", // seven
+		"registry_Orvalis_Tumblix.a1-2c3",  // not a letter or digit
+		"registry_Orvalis_Tumblix_a1B2c3",  // no dot
+		"registry_Orvalis_Other.a1B2c3",    // another product's
+		"registry_Orvalis_Tumblix.bad",     // the kept copy itself
+		"notes.a1B2c3",
+	};
+	for (const std::string& name : stale) {
+		writeBytes(folder() + "/" + name, entryBytes("half", std::string(500, 'h')));
+	}
+	for (const std::string& name : alike) {
+		writeBytes(folder() + "/" + name, Bytes(name.begin(), name.end()));
+	}
+	// Not regular files: a folder, and a link to a file outside the folder.
+	ASSERT_EQ(mkdir((folder() + "/registry_Orvalis_Tumblix.Dir123").c_str(), 0700), 0);
+	writeBytes(m_home + "/outside", Bytes{ 'o' });
+	ASSERT_EQ(symlink((m_home + "/outside").c_str(), (folder() + "/registry_Orvalis_Tumblix.Lnk123").c_str()), 0);
+
+	ASSERT_TRUE(openStore());
+	set("new", "1");
+	ASSERT_TRUE(m_store.close());
+
+	EXPECT_EQ(readBytes(file()), entryBytes("new", "1") + before);
+	std::vector<std::string> expected(alike, alike + sizeof(alike) / sizeof(alike[0]));
+	expected.push_back("registry_Orvalis_Tumblix");
+	expected.push_back("registry_Orvalis_Tumblix.Dir123");
+	expected.push_back("registry_Orvalis_Tumblix.Lnk123");
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(folderListing(), expected);
+	for (const std::string& name : alike) {
+		EXPECT_EQ(readBytes(folder() + "/" + name), Bytes(name.begin(), name.end())) << name;
+	}
+	EXPECT_EQ(readBytes(m_home + "/outside"), Bytes{ 'o' });
 }
 
 // A full disk, made real with a file-size limit.

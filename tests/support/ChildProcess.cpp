@@ -1,5 +1,7 @@
 #include "tests/support/ChildProcess.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,11 +9,18 @@
 #include <string>
 #include <fcntl.h>
 #include <ftw.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-ChildResult runInChild(const std::function<void()>& body) {
+long steadyNowMs() {
+	return long(
+			std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+					.count());
+}
+
+ChildResult runInChild(const std::function<void()>& body, int timeoutMs) {
 	ChildResult result{ -1, 0, std::string() };
 	fflush(stdout);
 	fflush(stderr);
@@ -38,10 +47,26 @@ ChildResult runInChild(const std::function<void()>& body) {
 		_exit(0);
 	}
 	close(out[1]);
-	char    buffer[4096];
-	ssize_t n;
-	while ((n = read(out[0], buffer, sizeof(buffer))) > 0)
+	// The output is taken as it comes, so a child that writes much never
+	// waits on a full pipe; the deadline is checked between reads.
+	const long until = timeoutMs < 0 ? 0 : steadyNowMs() + timeoutMs;
+	for (;;) {
+		if (timeoutMs >= 0 && !result.timedOut && steadyNowMs() >= until) {
+			kill(pid, SIGKILL);
+			result.timedOut = true;
+		}
+		pollfd    ready = { out[0], POLLIN, 0 };
+		const int r = poll(&ready, 1, timeoutMs < 0 || result.timedOut ? -1 : 50);
+		if (r < 0 && errno != EINTR)
+			break;
+		if (r <= 0)
+			continue;
+		char          buffer[4096];
+		const ssize_t n = read(out[0], buffer, sizeof(buffer));
+		if (n <= 0)
+			break;
 		result.output.append(buffer, static_cast<size_t>(n));
+	}
 	close(out[0]);
 	int status = 0;
 	waitpid(pid, &status, 0);

@@ -8,13 +8,21 @@
 #include <vector>
 
 struct ChildResult {
-	int         exitStatus; // -1 when the child did not exit normally
-	int         signal;     // the terminating signal, or 0
-	std::string output;     // standard output and standard error, interleaved
+	int         exitStatus;       // -1 when the child did not exit normally
+	int         signal;           // the terminating signal, or 0
+	std::string output;           // standard output and standard error, interleaved
+	bool        timedOut = false; // killed at the deadline
 };
 
 // The child's standard input is /dev/null; returning from body exits with 0.
-ChildResult runInChild(const std::function<void()>& body);
+// With a timeout the child is killed once it has run that long, so that code
+// which might block for ever (an open of a pipe) fails a test rather than
+// hanging it.
+ChildResult runInChild(const std::function<void()>& body, int timeoutMs = -1);
+
+// Milliseconds of the steady clock: every wait on another process is
+// bounded in real time.
+long steadyNowMs();
 
 // Runs the program args[0] with the arguments after it (no shell, no PATH
 // search); a program that cannot be started exits with 127.

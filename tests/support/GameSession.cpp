@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -15,12 +14,6 @@
 #ifndef TX_CMAKE_COMMAND
 #define TX_CMAKE_COMMAND "cmake"
 #endif
-
-long steadyNowMs() {
-	return long(
-			std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-					.count());
-}
 
 static const int s_screenWidth = 640;
 static const int s_screenHeight = 480;

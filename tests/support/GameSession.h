@@ -12,10 +12,6 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/X11Picture.h"
 
-// Milliseconds of the steady clock: every wait on the real program is
-// bounded in real time.
-long steadyNowMs();
-
 // The build installed (cmake --install) once per test program into a
 // temporary prefix: bin/ with both programs, Resources/ with the archive.
 class InstalledGame {
