@@ -223,8 +223,7 @@ TEST_F(Lifecycle, ADemoThatCannotBeOpenedLeavesLiveInput) {
 // goes the way of a missing file (the "Missing Resource File" box, live
 // input) instead of waiting for a writer before any window opens. Each run
 // is a child, killed if it waits.
-TEST(Lifecycle, APipeAsArchiveOrDemoIsRefusedAtOnce) {
-	FrameworkTestEnv  env;
+TEST_F(Lifecycle, APipeAsArchiveOrDemoIsRefusedAtOnce) {
 	const std::string pipe = env.root() + "/pipe.orz";
 	ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
 	ASSERT_EQ(0, mkfifo((env.workDir() + "/pipe.dem").c_str(), 0600));
