@@ -1,3 +1,4 @@
+// HPuzzleGame: the device factories and destroyers, and mounting the resources.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,4 @@
+// HPuzzleGame: the main loop, system events, painting and presenting a frame, the software cursor.
 #include <algorithm>
 
 #include "engine/input/InputDevice.h"

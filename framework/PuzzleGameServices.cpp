@@ -1,3 +1,4 @@
+// HPuzzleGame: pause clock, theme music, sound effects, links, controls, state stack, loading screen.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
