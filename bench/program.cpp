@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
 			!game.findWindow(30000) ||
 			!game.waitFor([&](const X11Picture& s) { return showsPicture(s, 23, 17, pictures.get("info_start.jpg")); },
 						  30000)) {
-			fprintf(stderr, "run %d: no start screen\n%s\n", i + 1, game.output().c_str());
+			fprintf(stderr, "run %d: no start screen\n%s\n", i + 1,
+					(game.lastError().empty() ? game.output() : game.lastError()).c_str());
 			return 1;
 		}
 		run.startMs = (nowSeconds() - t0) * 1000;

@@ -152,7 +152,11 @@ run_suite() {
 	echo "=== $name: tests"
 	local log="$dir.ctest.log"
 	rm -rf "$dir/gtest-results"
-	(cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+	# -noreset: without it the server resets whenever its last client
+	# leaves, and a connection made meanwhile is lost; SDL's X11 driver
+	# closes its first connection and at once opens another, so a display
+	# test that is the server's only client would now and then find no display.
+	(cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
 		${SUITE_PREFIX:-} ctest --output-on-failure --timeout 600 -j "$JOBS" ${SUITE_TESTS:+-R "$SUITE_TESTS"}) >"$log" 2>&1
 	ctest_failures <"$log"
 	local line

@@ -79,6 +79,7 @@ TEST_P(AudioDeviceFactory, NullInAnyCaseSelectsTheSilentDevice) {
 	EXPECT_EQ(nullptr, device->getOwner());
 	if (c.silent) {
 		EXPECT_NE(nullptr, dynamic_cast<HNullAudioDevice*>(device));
+		// Time for a pull that must never come; nothing waits for one.
 		std::this_thread::sleep_for(std::chrono::milliseconds(30));
 		EXPECT_EQ(0, source.calls.load()) << "the silent device never pulls";
 	} else {
@@ -126,6 +127,7 @@ TEST(AudioDevice, WithTheSilentDeviceVoicesNeverEnd) {
 	for (int i = 0; i < 8; ++i) {
 		EXPECT_EQ(0, mixer.playSample(nullptr, &t, 255, 0, 0));
 	}
+	// Time for a pull that would end the two-frame voices, which must never come.
 	std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	EXPECT_EQ(-1, mixer.playSample(nullptr, &t, 255, 0, 0));
 	mixer.stopVoicesUsing(pcm.data());

@@ -259,16 +259,19 @@ private:
 	std::vector<HFile*>          m_open;
 };
 
-// Polls done every millisecond until it holds or ms have passed: for what
-// SDL's own audio thread does in its own time.
-inline bool waitFor(const std::function<bool()>& done, int ms = 3000) {
-	for (int i = 0; i < ms; ++i) {
-		if (done()) {
-			return true;
+// Polls done every millisecond until it holds or ms have passed by the
+// steady clock: for what another thread (SDL's audio thread, a thread of the
+// test) does in its own time. The default is generous, so that a busy
+// machine only makes the test slower.
+inline bool waitFor(const std::function<bool()>& done, int ms = 30000) {
+	const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+	while (!done()) {
+		if (std::chrono::steady_clock::now() > until) {
+			return done();
 		}
 		std::this_thread::sleep_for(std::chrono::milliseconds(1));
 	}
-	return done();
+	return true;
 }
 
 // A music stream that holds the mixer inside readNextChunk until released,
@@ -293,6 +296,37 @@ public:
 	std::atomic<bool> released{ false };
 	std::atomic<int>  entered{ 0 };
 	std::atomic<int>  passed{ 0 };
+};
+
+// One chunk pulled from source on a thread of its own, as the audio thread
+// pulls it, and held by the gate (the source's music stream) until release.
+// The destructor releases and joins, so a failed check never leaves the
+// thread running.
+class HeldChunk {
+public:
+	HeldChunk(HStreamingAudioSource& source, GateStream& gate, int32_t bytes = 4096)
+		: m_gate(gate), m_thread([&source, bytes] {
+			  std::vector<uint8_t> buffer(static_cast<size_t>(bytes));
+			  source.readNextChunk(buffer.data(), bytes);
+		  }) {}
+	~HeldChunk() { release(); }
+
+	// Waits until the chunk has come to the gate: false when it never does.
+	bool reachedTheGate() {
+		return waitFor([&] { return m_gate.inside.load(); });
+	}
+	void release() {
+		m_gate.released.store(true);
+		if (m_thread.joinable()) {
+			m_thread.join();
+		}
+	}
+
+private:
+	HeldChunk(const HeldChunk&) = delete;
+	HeldChunk&  operator=(const HeldChunk&) = delete;
+	GateStream& m_gate;
+	std::thread m_thread;
 };
 
 } // namespace audiofixture

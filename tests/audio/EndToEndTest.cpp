@@ -4,10 +4,9 @@
 
 #include <unistd.h>
 
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixerStreamingAudioSource.h"
@@ -47,11 +46,22 @@ private:
 	std::string m_file;
 };
 
-bool waitUntilSilent(const HAudioMixerStreamingAudioSource& mixer, const void* data) {
-	for (int i = 0; i < 5000 && mixer.isDataPlaying(data); ++i) {
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// The mixer, counting the chunks the device has taken from it.
+class CountingMixer : public HAudioMixerStreamingAudioSource {
+public:
+	int32_t readNextChunk(uint8_t* buffer, int32_t length) override {
+		const int32_t n = HAudioMixerStreamingAudioSource::readNextChunk(buffer, length);
+		chunks.fetch_add(1);
+		return n;
 	}
-	return !mixer.isDataPlaying(data);
+	std::atomic<int> chunks{ 0 };
+};
+
+// The chunk that mixes a sample's last frames ends its voice, and SDL's
+// thread writes a chunk it has mixed before a close returns: once the voice
+// has ended, closing the device puts the whole sound into the file.
+bool waitUntilSilent(const HAudioMixerStreamingAudioSource& mixer, const void* data) {
+	return waitFor([&] { return !mixer.isDataPlaying(data); });
 }
 
 // The device output holds whole silent chunks, then the expected bytes, then
@@ -63,6 +73,9 @@ bool waitUntilSilent(const HAudioMixerStreamingAudioSource& mixer, const void* d
 	}
 	if (first == output.size()) {
 		return ::testing::AssertionFailure() << "all " << output.size() << " bytes silent";
+	}
+	if (first < chunk) {
+		return ::testing::AssertionFailure() << "no whole silent chunk before the sound: it starts at " << first;
 	}
 	if (first % chunk != 0) {
 		return ::testing::AssertionFailure() << "starts inside a chunk, at " << first;
@@ -106,7 +119,7 @@ TEST(DiskDriver, PlayedSampleArrivesByteExact) {
 	std::vector<int16_t> pcm = tone(3000, 2, 4);
 	pcm[0] = 1234; // the first byte is not silence
 	fs.add("tone.wav", makeWav(2, 16, 22050, le16(pcm)));
-	HAudioMixerStreamingAudioSource mixer;
+	CountingMixer mixer;
 	mixer.init(2, 16, 22050);
 	HSoundManager manager;
 	manager.init(&fs, &mixer, 2, 16, 22050);
@@ -117,10 +130,10 @@ TEST(DiskDriver, PlayedSampleArrivesByteExact) {
 		DiskDriver    disk;
 		HAudioDevice* device = HAudioDevice::create(nullptr, &mixer, 2, 16, 22050);
 		ASSERT_NE(nullptr, device);
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		// Silence first, so the sound has to start on a chunk's boundary.
+		ASSERT_TRUE(waitFor([&] { return mixer.chunks.load() > 0; })) << "the device never took a chunk";
 		ASSERT_EQ(1, manager.playSound(nullptr, "tone.wav", 0, 255, 0, false));
-		ASSERT_TRUE(waitUntilSilent(mixer, t->m_pData));
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		ASSERT_TRUE(waitUntilSilent(mixer, t->m_pData)) << "the sound never ended";
 		expected = atFullVolume(t->m_pData, t->m_iByteSize, 2);
 		HAudioDevice::destroyAudioDevice(device);
 		EXPECT_TRUE(holdsOnce(disk.output(), expected, 4096));
@@ -181,8 +194,7 @@ TEST(ResourceArchive, EverySoundLoadsAndPlays) {
 		HAudioDevice* device = HAudioDevice::create(nullptr, &mixer, 2, 16, 22050);
 		ASSERT_NE(nullptr, device);
 		ASSERT_EQ(1, manager.playSound(nullptr, "click.wav", 0, 255, 0, false));
-		ASSERT_TRUE(waitUntilSilent(mixer, click->m_pData));
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		ASSERT_TRUE(waitUntilSilent(mixer, click->m_pData)) << "the click never ended";
 		HAudioDevice::destroyAudioDevice(device);
 		Bytes expected = atFullVolume(click->m_pData, click->m_iByteSize, click->m_iChannels);
 		// Leading zero samples of the sound are indistinguishable from the

@@ -9,13 +9,13 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioMixerStreamingAudioSource.h"
 #include "tests/audio/AudioFixtures.h"
 
 using audiofixture::GateStream;
+using audiofixture::HeldChunk;
 
 namespace {
 
@@ -74,14 +74,12 @@ TEST_P(MixerRace, ChangeMadeDuringAChunkSurvivesIt) {
 
 	GateStream gate;
 	mixer.setMusicStream(nullptr, &gate, 0);
-	std::thread audio([&] { pullChunk(mixer); });
-	while (!gate.inside.load()) {
-		std::this_thread::yield();
-	}
 	Voices voices{ mixer, voice, first, second };
-	c.during(voices);
-	gate.released.store(true);
-	audio.join();
+	{
+		HeldChunk chunk(mixer, gate, kChunkFrames * 4);
+		ASSERT_TRUE(chunk.reachedTheGate()) << "the chunk never came to its music";
+		c.during(voices);
+	}
 	mixer.clearMusicStream();
 
 	const HAudioVoice& v = mixer.getVoice(voices.voice);

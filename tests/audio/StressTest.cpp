@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -66,9 +65,7 @@ TEST(AudioThreads, PlayStopAndUnloadAgainstAPullingThread) {
 		}
 	}
 	// The pulling thread has mixed while all that happened.
-	while (chunks.load() < 50) {
-		std::this_thread::yield();
-	}
+	EXPECT_TRUE(waitFor([&] { return chunks.load() >= 50; })) << "the pulling thread never mixed 50 chunks";
 	mixer.clearMusicStream();
 	manager.shutdown();
 	stop.store(true);
@@ -90,25 +87,28 @@ TEST(AudioThreads, UnloadWaitsForTheMixThatMayStillReadTheSample) {
 	ASSERT_EQ(1, manager.playSound(nullptr, "a.wav", -1, 255, 0, true));
 	GateStream gate;
 	mixer.setMusicStream(nullptr, &gate, 255);
-	std::thread audio([&] {
-		uint8_t buffer[4096];
-		mixer.readNextChunk(buffer, sizeof buffer);
-	});
-	while (!gate.inside.load()) {
-		std::this_thread::yield();
+	{
+		// The mix has taken the sample's voice and is held at its music;
+		// after the music it goes on to read the sample.
+		HeldChunk mix(mixer, gate);
+		ASSERT_TRUE(mix.reachedTheGate()) << "the mix never came to its music";
+		std::atomic<bool> unloaded{ false };
+		std::atomic<bool> mixAllowedToEnd{ false };
+		std::thread       main([&] {
+            manager.unloadSample("a.wav");
+            // Only the end of the held mix may let the unload return.
+            mixAllowedToEnd.store(gate.released.load());
+            unloaded.store(true);
+        });
+		EXPECT_TRUE(waitFor([&] { return mixer.getVoice(0).m_pData.load() == nullptr; }))
+				<< "the unload never stopped the voice that plays the sample";
+		// An unload that does not wait returns within moments of the stop;
+		// one that waits stays for as long as the gate holds the mix.
+		waitFor([&] { return unloaded.load(); }, 50);
+		mix.release();
+		main.join();
+		EXPECT_TRUE(mixAllowedToEnd.load()) << "the unload returned while the mix that may read the sample was held";
 	}
-	std::atomic<bool> unloaded{ false };
-	std::thread       main([&] {
-        manager.unloadSample("a.wav");
-        unloaded.store(true);
-    });
-	std::this_thread::sleep_for(std::chrono::milliseconds(30));
-	EXPECT_FALSE(unloaded.load()) << "the mix under way holds the unload";
-	EXPECT_EQ(nullptr, mixer.getVoice(0).m_pData.load()) << "its voice is stopped already";
-	gate.released.store(true);
-	main.join();
-	audio.join();
-	EXPECT_TRUE(unloaded.load());
 	EXPECT_EQ(nullptr, manager.findTemplate("a.wav"));
 	mixer.clearMusicStream();
 	manager.shutdown();

@@ -38,16 +38,9 @@ protected:
 	// previous slide is not taken, and is simply made again.
 	bool tutorialStep(GameSession& game, int column, int row, const char* nextPicture) {
 		const ScreenPoint p = cellCentre(column, row);
-		for (int attempt = 0; attempt < 30; ++attempt) {
-			if (!game.click(p.x, p.y)) {
-				return false;
-			}
-			if (game.waitFor([&](const X11Picture& s) { return showsPicture(s, 60, 355, m_pictures.get(nextPicture)); },
-							 700)) {
-				return true;
-			}
-		}
-		return false;
+		return game.clickUntil(
+				p.x, p.y, [&](const X11Picture& s) { return showsPicture(s, 60, 355, m_pictures.get(nextPicture)); },
+				60000);
 	}
 
 	// A slide from the blank's row or column that makes no line, other than
@@ -82,12 +75,12 @@ protected:
 		ASSERT_TRUE(game.press(p.x, p.y));
 		ASSERT_TRUE(game.waitFor(
 				[&](const X11Picture& s) { return readBoard(s, m_pictures, now) && sameScreenBoard(now, first); },
-				10000))
+				30000))
 				<< keepScreenshot(shotName("drag"), game.screenshot());
 		ASSERT_TRUE(game.moveTo(p2.x, p2.y));
 		ASSERT_TRUE(game.waitFor(
 				[&](const X11Picture& s) { return readBoard(s, m_pictures, now) && sameScreenBoard(now, second); },
-				10000))
+				30000))
 				<< keepScreenshot(shotName("drag"), game.screenshot());
 		ASSERT_TRUE(game.release());
 	}

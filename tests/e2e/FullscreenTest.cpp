@@ -152,7 +152,7 @@ class FullscreenTest : public GameTest {
 protected:
 	// Polls until the placement passes the check (the switch happens when
 	// the game takes the key from its queue).
-	template <typename Check>::testing::AssertionResult waitForPlacement(Check check, int timeoutMs = 10000) {
+	template <typename Check>::testing::AssertionResult waitForPlacement(Check check, int timeoutMs = 30000) {
 		const long                 until = steadyNowMs() + timeoutMs;
 		::testing::AssertionResult last = ::testing::AssertionFailure();
 		for (;;) {
@@ -165,7 +165,7 @@ protected:
 	}
 
 	// Polls the settings file until its "Fullscreen" value is the given one.
-	::testing::AssertionResult waitForSetting(GameSession& game, int32_t value, int timeoutMs = 10000) {
+	::testing::AssertionResult waitForSetting(GameSession& game, int32_t value, int timeoutMs = 30000) {
 		const long                         until = steadyNowMs() + timeoutMs;
 		std::map<std::string, std::string> settings;
 		for (;;) {
@@ -181,10 +181,18 @@ protected:
 		}
 	}
 
-	// The picture once nothing but the timer moves.
+	// The picture once nothing but the timer moves and the whole board reads
+	// off it: a game kept from running for a moment by a busy machine shows
+	// an unfinished slide or burst just as still.
 	X11Picture settled(GameSession& game) {
-		X11Picture shot;
-		EXPECT_TRUE(game.waitStill(300, 15000, &shot, kAboveTimer)) << "the screen does not settle";
+		X11Picture  shot;
+		ScreenBoard board;
+		const long  until = steadyNowMs() + 30000;
+		bool        still = false;
+		while (!(still && readBoard(shot, m_pictures, board)) && steadyNowMs() <= until && game.process().running()) {
+			still = game.waitStill(300, int(std::max(0L, until - steadyNowMs())), &shot, kAboveTimer);
+		}
+		EXPECT_TRUE(still && readBoard(shot, m_pictures, board)) << "the screen does not settle on a whole board";
 		return shot;
 	}
 
@@ -233,7 +241,7 @@ TEST_F(FullscreenTest, AltReturnMidLevelSwitchesBothWaysAndTheGameGoesOn) {
 				ScreenBoard b;
 				return readBoard(s, m_pictures, b);
 			},
-			15000, &shot))
+			30000, &shot))
 			<< keepScreenshot("fullscreen-no-board", shot);
 	shot = settled(game);
 	const X11Picture noScore = cropPicture(shot, ScreenArea{ 470, 150, 155, 25 });
@@ -309,7 +317,7 @@ TEST_P(StartedFullscreenTest, LeavesAndReturnsWithTheSettingSavedEachTime) {
 		}
 		EXPECT_TRUE(waitForSetting(game, full));
 		X11Picture shown;
-		EXPECT_TRUE(waitForArena(game, "info_start.jpg", 10000, &shown)) << keepScreenshot("fullscreen-start", shown);
+		EXPECT_TRUE(waitForArena(game, "info_start.jpg", 30000, &shown)) << keepScreenshot("fullscreen-start", shown);
 	}
 
 	ASSERT_TRUE(game.click(kExitButton.x, kExitButton.y));

@@ -66,14 +66,11 @@ TEST_P(NoSoundTest, ReachesTheStartScreenAndPlays) {
 	// A click while the level's number is still shown is not taken: click
 	// again until the tutorial shows its next step.
 	const ScreenPoint cell = cellCentre(1, 0);
-	bool              stepped = false;
-	for (int attempt = 0; attempt < 30 && !stepped; ++attempt) {
-		ASSERT_TRUE(game.click(cell.x, cell.y));
-		stepped = game.waitFor(
-				[&](const X11Picture& s) { return showsPicture(s, 60, 355, m_pictures.get("tutorial_2.jpg")); }, 700,
-				&last);
-	}
-	ASSERT_TRUE(stepped) << keepScreenshot(std::string("no-sound-") + GetParam().name, last);
+	ASSERT_TRUE(game.clickUntil(
+			cell.x, cell.y,
+			[&](const X11Picture& s) { return showsPicture(s, 60, 355, m_pictures.get("tutorial_2.jpg")); }, 60000))
+			<< game.lastError() << "; kept "
+			<< keepScreenshot(std::string("no-sound-") + GetParam().name, game.screenshot());
 	ASSERT_TRUE(game.click(kExitButton.x, kExitButton.y));
 	ASSERT_TRUE(game.process().waitForExit(20000));
 	EXPECT_EQ(game.process().exitStatus(), 0) << game.output();

@@ -123,7 +123,7 @@ TEST_F(RecordedGameProgram, InstalledProgramReplaysTheGameOver) {
 	GameSession&       replay = newSession();
 	writeWholeFile(replay.folder() + "/game-over.dem", journal);
 	ASSERT_TRUE(replay.start(InstalledGame::get().program("tumblix"), { "-demo", "game-over.dem" }));
-	ASSERT_TRUE(replay.process().waitForExit(240000)) << replay.output();
+	ASSERT_TRUE(replay.waitForEnd(240000)) << replay.lastError();
 	EXPECT_EQ(replay.process().exitStatus(), 0) << replay.output();
 	const Outcome settings = describeSettings(readWholeFile(replay.settingsFile()));
 	EXPECT_EQ(outcomeValue(settings, "setting:HS:0"), outcomeValue(expected, "setting:HS:0"));

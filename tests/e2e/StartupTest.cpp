@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <regex>
+#include <unistd.h>
 
 #include "tests/e2e/GameTest.h"
 
@@ -109,6 +110,45 @@ INSTANTIATE_TEST_SUITE_P(Programs, CrashTest,
 							 std::string p = std::get<0>(info.param);
 							 return (p == "tumblix" ? std::string("dynamic_") : std::string("static_")) +
 									 std::get<1>(info.param).name;
+						 });
+
+// ---------------------------------------------------------------------------
+// An X display that cannot be opened: the game says so and ends with status
+// 0, as after every failed start-up, and the session tells that apart from a
+// game that ended.
+
+// A display number no server has taken (no socket, no lock file).
+std::string s_displayWithoutServer(const std::string& taken) {
+	for (int n = atoi(taken.c_str() + 1) + 1000;; ++n) {
+		const std::string number = std::to_string(n);
+		if (access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) != 0 &&
+			access(("/tmp/.X" + number + "-lock").c_str(), F_OK) != 0) {
+			return ":" + number;
+		}
+	}
+}
+
+class NoDisplayTest : public GameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NoDisplayTest, IsReportedAsAScreenThatDidNotOpen) {
+	REQUIRE_PROGRAM(GetParam());
+	GameSession&      game = newSession();
+	const std::string display = s_displayWithoutServer(m_display.name());
+	ASSERT_TRUE(game.start(InstalledGame::get().program(GetParam()), {}, { "DISPLAY=" + display }));
+	EXPECT_FALSE(game.findWindow(kStartTimeoutMs));
+	// SDL's words: "No available video device" when there is no server at all.
+	const std::string failure = game.screenFailure();
+	EXPECT_EQ(failure.rfind("initScreen: SDL_Init() failed: ", 0), 0u) << game.output();
+	EXPECT_NE(failure.find("(DISPLAY " + display + ")"), std::string::npos) << failure;
+	EXPECT_NE(game.lastError().find("the game could not open its screen: " + failure), std::string::npos)
+			<< game.lastError();
+	EXPECT_FALSE(game.waitForEnd(kStartTimeoutMs));
+	EXPECT_EQ(game.process().exitStatus(), 0) << game.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, NoDisplayTest, ::testing::ValuesIn(kPrograms),
+						 [](const ::testing::TestParamInfo<const char*>& info) {
+							 return std::string(info.param) == "tumblix" ? "dynamic" : "static";
 						 });
 
 // ---------------------------------------------------------------------------

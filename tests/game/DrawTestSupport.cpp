@@ -12,6 +12,7 @@
 #include "game/ZBTileTypes.h"
 #include "tests/support/FrameworkHarness.h"
 #include "tests/support/RepaintOracle.h"
+#include "tests/support/SharedXServer.h"
 
 namespace {
 Zorbin*     s_started = nullptr;
@@ -28,13 +29,19 @@ Zorbin* drawGame(std::string* why) {
 		// written its file at exit.
 		static FrameworkTestEnv env;
 		(void)env;
-		// The dialog pictures run the game on an X server instead.
-		if (const char* driver = getenv("TX_GAME_VIDEODRIVER")) {
+		// The dialog pictures run the game on an X server instead, held for
+		// the rest of the program so that the server does not reset under
+		// SDL's second connection (see SharedXServer).
+		static SharedXServer s_server;
+		const char*          driver = getenv("TX_GAME_VIDEODRIVER");
+		if (driver) {
 			setenv("SDL_VIDEODRIVER", driver, 1);
 		}
 		const char* command = "+set c_soundDriver null +set qv_spriteCursor 0";
 		setCommandLine(command);
-		if (g_game.m_cvars.initCvarManager() != 1) {
+		if (driver && strcmp(driver, "x11") == 0 && !s_server.take(s_why)) {
+			s_why = "no X server for the game: " + s_why;
+		} else if (g_game.m_cvars.initCvarManager() != 1) {
 			s_why = "the cvar store did not start";
 		} else if (!g_game.m_init(command, TX_BINARY_DIR "/Resources/")) {
 			s_why = "the game did not start from " TX_BINARY_DIR "/Resources/kerbon.orz";

@@ -38,7 +38,8 @@ protected:
 				unsetenv("DISPLAY");
 			launchBrowser(url.c_str());
 		});
-		for (int i = 0; i < 500 && s_count(readWholeFile(log), "END\n") < ends; ++i)
+		const auto  until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		while (s_count(readWholeFile(log), "END\n") < ends && std::chrono::steady_clock::now() < until)
 			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		m_log = readWholeFile(log);
 		return r;

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -102,8 +103,14 @@ TEST_F(SettingsDurability, KilledWhileSavingLeavesOneWholeSave) {
 		}
 		// The first child runs until its first save is on disk, so that
 		// every later kill has an old file to damage.
-		for (int wait = 0; kill == 0 && wait < 10000 && !fileExists(file()); ++wait) {
+		const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		while (kill == 0 && !fileExists(file()) && std::chrono::steady_clock::now() < until) {
 			usleep(1000);
+		}
+		if (kill == 0 && !fileExists(file())) {
+			::kill(child, SIGKILL);
+			waitpid(child, nullptr, 0);
+			FAIL() << "the saving child wrote no settings file within 30 s";
 		}
 		usleep(static_cast<useconds_t>(pause(random)));
 		::kill(child, SIGKILL);

@@ -96,6 +96,12 @@ bool GameSession::start(const std::string& program, const std::vector<std::strin
 	std::vector<std::string> environment{ "HOME=" + m_home, "DISPLAY=" + m_display.name(), "XAUTHORITY",
 										  "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy" };
 	environment.insert(environment.end(), env.begin(), env.end());
+	m_programDisplay = m_display.name();
+	for (const std::string& e : env) {
+		if (e.compare(0, 8, "DISPLAY=") == 0) {
+			m_programDisplay = e.substr(8);
+		}
+	}
 	return m_program.start(argv, environment, m_dir.file("output.txt"), -1, m_dir.path());
 }
 
@@ -150,7 +156,9 @@ bool GameSession::findWindow(int timeoutMs) {
 	const long until = steadyNowMs() + timeoutMs;
 	while (steadyNowMs() <= until) {
 		if (!m_program.running()) {
-			m_error = "the game ended before its window showed:\n" + output();
+			const std::string failure = screenFailure();
+			m_error = failure.empty() ? "the game ended before its window showed:\n" + output()
+									  : "the game could not open its screen: " + failure + "\n" + output();
 			return false;
 		}
 		Window       root, parent, *children = nullptr;
@@ -173,6 +181,30 @@ bool GameSession::findWindow(int timeoutMs) {
 	}
 	m_error = "no window of the game within " + std::to_string(timeoutMs) + " ms:\n" + output();
 	return false;
+}
+
+bool GameSession::waitForEnd(int timeoutMs) {
+	if (!m_program.waitForExit(timeoutMs)) {
+		m_error = "the game still runs after " + std::to_string(timeoutMs) + " ms:\n" + output();
+		return false;
+	}
+	const std::string failure = screenFailure();
+	if (!failure.empty()) {
+		m_error = "the game could not open its screen: " + failure + "\n" + output();
+		return false;
+	}
+	return true;
+}
+
+std::string GameSession::screenFailure() const {
+	const std::string text = "\n" + output();
+	const size_t      at = text.find("\ninitScreen: ");
+	if (at == std::string::npos) {
+		return std::string();
+	}
+	const size_t end = text.find('\n', at + 1);
+	return text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1) + " (DISPLAY " +
+			m_programDisplay + ")";
 }
 
 X11Picture GameSession::screenshot() {
@@ -250,10 +282,25 @@ bool GameSession::waitStill(int quietMs, int timeoutMs, X11Picture* last, const 
 	return false;
 }
 
+bool GameSession::clickUntil(int x, int y, const std::function<bool(const X11Picture&)>& test, int timeoutMs) {
+	const long until = steadyNowMs() + timeoutMs;
+	do {
+		if (!click(x, y)) {
+			return false;
+		}
+		if (waitFor(test, 1000)) {
+			return true;
+		}
+	} while (steadyNowMs() <= until && m_program.running());
+	m_error = "clicks at " + std::to_string(x) + "," + std::to_string(y) + " changed nothing within " +
+			std::to_string(timeoutMs) + " ms";
+	return false;
+}
+
 bool GameSession::m_xdotool(const std::vector<std::string>& args) {
 	std::vector<std::string> argv{ "/usr/bin/xdotool" };
 	argv.insert(argv.end(), args.begin(), args.end());
-	const ChildResult r = runProgramWithEnv(argv, { "DISPLAY=" + m_display.name(), "XAUTHORITY" }, 10000);
+	const ChildResult r = runProgramWithEnv(argv, { "DISPLAY=" + m_display.name(), "XAUTHORITY" }, 30000);
 	if (r.exitStatus != 0) {
 		m_error = "xdotool failed: " + r.output;
 		return false;

@@ -60,15 +60,29 @@ public:
 	// "journal.bin" and reads a demo named without a path.
 	const std::string& folder() const { return m_dir.path(); }
 
-	// Finds the program's window and where its 640 x 480 picture lies.
+	// Finds the program's window and where its 640 x 480 picture lies. A
+	// game that ends first fails with what it said, and one that could not
+	// open its screen is told apart from one that ended.
 	bool findWindow(int timeoutMs = 20000);
-	bool isFullscreen() const { return m_bFullscreen; }
+	// Waits for the program to end by itself. False, with the reason in
+	// lastError, when it still runs after timeoutMs or when it ended because
+	// it could not open its screen (it ends with status 0 then as well).
+	bool waitForEnd(int timeoutMs);
+	// The game's own word that it could not open its screen (its "initScreen:"
+	// line, on the display it was given), or "" when it said no such thing.
+	std::string screenFailure() const;
+	bool        isFullscreen() const { return m_bFullscreen; }
 
 	X11Picture screenshot(); // empty once the window is gone
 	// Polls the screen (every 20 ms or so) until test holds, for at most timeoutMs.
 	bool waitFor(const std::function<bool(const X11Picture&)>& test, int timeoutMs, X11Picture* last = nullptr);
 	// Until the area shows the same pixels for quietMs in a row.
 	bool waitStill(int quietMs, int timeoutMs, X11Picture* last = nullptr, const ScreenArea& area = ScreenArea());
+	// Clicks at (x, y), again and again, until test holds: a click the game
+	// does not take (one made during an animation) is simply made again once
+	// a second has gone by without the change. False when test does not hold
+	// within timeoutMs.
+	bool clickUntil(int x, int y, const std::function<bool(const X11Picture&)>& test, int timeoutMs);
 
 	// Input in game coordinates, through the X server.
 	bool moveTo(int x, int y);
@@ -87,6 +101,7 @@ private:
 	bool m_xdotool(const std::vector<std::string>& args);
 
 	VirtualDisplay& m_display;
+	std::string     m_programDisplay; // the DISPLAY the program was given
 	TempDir         m_dir;
 	std::string     m_home;
 	RunningProgram  m_program;

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
 bool SharedXServer::take(std::string& error) {
@@ -29,16 +30,16 @@ bool SharedXServer::take(std::string& error) {
 		release();
 		return false;
 	}
-	for (int i = 0; i < 200 && !m_pDisplay; ++i) {
-		m_pDisplay = XOpenDisplay(nullptr);
-		if (!m_pDisplay) {
-			usleep(10000);
+	// The last client of another test may just have left: a connection
+	// made while the server resets is closed again, and is made anew.
+	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+	while (!(m_pDisplay = XOpenDisplay(nullptr))) {
+		if (std::chrono::steady_clock::now() > until) {
+			error = std::string("the X server ") + display + " took no connection within 30 s";
+			release();
+			return false;
 		}
-	}
-	if (!m_pDisplay) {
-		error = std::string("cannot open the X display ") + display;
-		release();
-		return false;
+		usleep(10000);
 	}
 	return true;
 }

@@ -5,9 +5,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 static const char* const s_xvfb = "/usr/bin/Xvfb";
+// A server starts in a fraction of a second; a busy machine only makes it slower.
+static const int s_startSeconds = 60;
 
 bool VirtualDisplay::available() {
 	return access(s_xvfb, X_OK) == 0;
@@ -24,7 +27,10 @@ bool VirtualDisplay::start(int width, int height, std::string& error) {
 		return false;
 	}
 	// The server takes the first free display number and writes it to the
-	// pipe once it listens; -noreset keeps it up between its clients.
+	// pipe once it is ready for clients: its socket file is there before
+	// that. -noreset keeps it up between its clients; without it a client
+	// that is the only one and opens a second connection right after closing
+	// the first, as SDL's X11 driver does, meets the reset and fails.
 	const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
 	const bool        started = m_server.start(
 				   { s_xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset" },
@@ -37,9 +43,12 @@ bool VirtualDisplay::start(int width, int height, std::string& error) {
 	}
 	m_pid = m_server.pid();
 	std::string number;
+	const auto  until = std::chrono::steady_clock::now() + std::chrono::seconds(s_startSeconds);
 	for (;;) {
+		const auto left =
+				std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
 		pollfd p{ fds[0], POLLIN, 0 };
-		if (poll(&p, 1, 10000) <= 0) {
+		if (left <= 0 || poll(&p, 1, int(left)) <= 0) {
 			break;
 		}
 		char c;
@@ -50,7 +59,8 @@ bool VirtualDisplay::start(int width, int height, std::string& error) {
 	}
 	close(fds[0]);
 	if (number.empty()) {
-		error = "Xvfb reported no display: " + readWholeFile(m_dir.file("xvfb.log"));
+		error = "Xvfb reported no display within " + std::to_string(s_startSeconds) +
+				" s: " + readWholeFile(m_dir.file("xvfb.log"));
 		stop();
 		return false;
 	}

@@ -12,7 +12,8 @@ public:
 	VirtualDisplay() = default;
 	~VirtualDisplay();
 
-	// False, with the reason in error, when no server came up within 10 s.
+	// False, with the reason in error, when no server came up within 60 s.
+	// Otherwise the server takes connections: it has said so on -displayfd.
 	bool start(int width, int height, std::string& error);
 	bool stop(); // true when the server is gone
 

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -66,16 +67,19 @@ X11Picture X11ScreenTest::readWindow() {
 }
 
 bool X11ScreenTest::waitForPointer(int x, int y) {
-	for (int i = 0; i < 100; ++i) {
+	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	for (;;) {
 		SDL_PumpEvents();
 		int px = -1, py = -1;
 		SDL_GetMouseState(&px, &py);
 		if (px == x && py == y) {
 			return true;
 		}
+		if (std::chrono::steady_clock::now() > until) {
+			return false;
+		}
 		SDL_Delay(10);
 	}
-	return false;
 }
 
 void X11ScreenTest::drainSDLEvents() {

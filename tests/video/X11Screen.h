@@ -21,7 +21,7 @@ protected:
 
 	// What the X server shows of SDL's window now; empty when it cannot be read.
 	X11Picture readWindow();
-	// Takes SDL's pending events until the pointer is at (x, y), for at most a second.
+	// Takes SDL's pending events until the pointer is at (x, y), for at most 20 s.
 	bool waitForPointer(int x, int y);
 	void drainSDLEvents();
 

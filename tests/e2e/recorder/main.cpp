@@ -10,7 +10,6 @@
 // are "<game>.journal.gz" and "<game>.outcome" written (into tests/e2e/journals
 // of the source tree unless a folder is given).
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -105,13 +104,11 @@ public:
 		}
 		const Point cells[] = { { 1, 0 }, { 2, 0 }, { 3, 0 }, { 3, 1 }, { 0, 1 } };
 		for (int step = 0; step < 5; ++step) {
-			const std::string next = "tutorial_" + std::to_string(step + 2) + ".jpg";
-			const Point       p = cellCentre(cells[step].x, cells[step].y);
-			bool              taken = false;
-			for (int attempt = 0; attempt < 30 && !taken; ++attempt) {
-				taken = m_session->click(p.x, p.y) && shows(next.c_str(), 60, 355, 700);
-			}
-			if (!taken) {
+			const ArchivePicture* next = m_pictures.get("tutorial_" + std::to_string(step + 2) + ".jpg");
+			const Point           p = cellCentre(cells[step].x, cells[step].y);
+			if (!next ||
+				!m_session->clickUntil(
+						p.x, p.y, [&](const X11Picture& s) { return showsPicture(s, 60, 355, next); }, 60000)) {
 				return fail("tutorial-step-" + std::to_string(step));
 			}
 		}
@@ -175,8 +172,9 @@ public:
 	}
 
 	// The options dialog (centred on the screen) with one button pressed,
-	// given by its picture and place in the dialog, closed with OK.
-	bool options(const std::string& button, int buttonX, int buttonY) {
+	// given by its picture and place in the dialog, closed with OK once the
+	// button shows the picture `taken` with the pointer off it.
+	bool options(const std::string& button, int buttonX, int buttonY, const std::string& taken) {
 		const ArchivePicture* background = m_pictures.get("options_dialog.jpg");
 		if (!background) {
 			return fail("no-options-picture");
@@ -189,7 +187,15 @@ public:
 		if (!clickPictureCentre(button.c_str(), x + buttonX, y + buttonY)) {
 			return fail("options-button");
 		}
-		usleep(300000);
+		const ArchivePicture* after = m_pictures.get(taken);
+		if (!after || !m_session->moveTo(x + 4, y + 4) ||
+			!m_session->waitFor(
+					[&](const X11Picture& s) {
+						return showsPicture(s, x + buttonX, y + buttonY, after, background, x, y);
+					},
+					20000)) {
+			return fail("options-button-not-taken");
+		}
 		if (!clickPictureCentre("options_icon_ok.tga", x + 188, y + 384)) {
 			return fail("options-ok");
 		}
@@ -199,13 +205,15 @@ public:
 
 	// "Arrow keys move" switched from the gap to the candies.
 	bool arrowsMoveCandies() {
-		m_arrowKeys = options("options_icon_space.tga", 302, 96);
+		m_arrowKeys = options("options_icon_space.tga", 302, 96, "options_icon_candies.tga");
 		return m_arrowKeys;
 	}
 
 	bool chooseStartLevel(int level) {
 		const std::map<int, int> columns = { { 1, 19 }, { 6, 46 }, { 10, 87 }, { 14, 135 }, { 18, 185 }, { 22, 231 } };
-		return options("options_icon_" + std::to_string(level) + ".tga", columns.at(level), 291);
+		// The chosen level's button stays lit.
+		const std::string icon = "options_icon_" + std::to_string(level);
+		return options(icon + ".tga", columns.at(level), 291, icon + "_lit.tga");
 	}
 
 	// The restart button, confirmed: back on the start screen.
@@ -255,10 +263,10 @@ public:
 				return fail("name-key");
 			}
 		}
+		// Once the table shows, its dialog takes the click.
 		if (!m_session->key("Return") || !dialog("highscores.jpg", kDialogX, kDialogY, 20000)) {
 			return fail("no-high-scores");
 		}
-		usleep(500000);
 		if (!clickPictureCentre("highscores_ok.tga", kDialogX + 290, kDialogY + 378) ||
 			!arena("info_start.jpg", 20000)) {
 			return fail("high-scores-not-closed");
@@ -268,7 +276,6 @@ public:
 
 	// The exit button; the program ends by itself.
 	bool exitGame() {
-		usleep(500000);
 		if (!m_session->click(kExitButton.x, kExitButton.y) || !m_session->process().waitForExit(20000)) {
 			return fail("no-exit");
 		}
