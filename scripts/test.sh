@@ -4,7 +4,8 @@
 # test in both, under a virtual X server; a third, ThreadSanitizer build
 # makes and runs only the audio tests, where the two threads meet. Before the
 # builds it checks the layout of the sources (clang-format) and that every
-# engine include points down (scripts/check_layers.sh). The console shows
+# include of the engine, the framework and the toolkit points down
+# (scripts/check_layers.sh). The console shows
 # each build's progress and the failures only; the full logs stay in the
 # build folders (build/format.log, build/NAME.configure.log, .build.log,
 # .ctest.log), which are kept, so a second run only rebuilds what changed. The last line totals the
