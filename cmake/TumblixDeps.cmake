@@ -1,5 +1,5 @@
 # Third-party libraries, found once and offered as two link sets:
-#   tx_deps_shared  SDL, zlib, Ogg Vorbis shared; libjpeg, libpng, Lua static
+#   tx_deps_shared  SDL, ALSA, zlib, Ogg Vorbis shared; libjpeg, libpng, Lua static
 #   tx_deps_static  every library Debian ships as a static archive, static
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
@@ -9,6 +9,8 @@ pkg_check_modules(VORBIS  REQUIRED vorbisfile vorbis ogg)
 pkg_check_modules(PNG     REQUIRED libpng16)
 pkg_check_modules(LUA     REQUIRED lua5.4)
 pkg_check_modules(ZLIB    REQUIRED zlib)
+# SDL's own sound library: the audio device hands its messages to the trace.
+pkg_check_modules(ALSA    REQUIRED alsa)
 pkg_check_modules(SDLSTAT REQUIRED sdl)  # for --static flags below
 
 set(TX_LIBDIR /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE})
@@ -35,13 +37,13 @@ tx_static_archive(TX_VORBISF_A vorbisfile)
 # Headers every engine file may include.
 add_library(tx_headers INTERFACE)
 target_include_directories(tx_headers SYSTEM INTERFACE
-  ${SDL_INCLUDE_DIRS} ${VORBIS_INCLUDE_DIRS} ${PNG_INCLUDE_DIRS} ${LUA_INCLUDE_DIRS})
+  ${SDL_INCLUDE_DIRS} ${VORBIS_INCLUDE_DIRS} ${PNG_INCLUDE_DIRS} ${LUA_INCLUDE_DIRS} ${ALSA_INCLUDE_DIRS})
 target_compile_options(tx_headers INTERFACE ${SDL_CFLAGS_OTHER})
 
 add_library(tx_deps_shared INTERFACE)
 target_link_libraries(tx_deps_shared INTERFACE
   ${TX_JPEG_A} ${TX_PNG_A} ${TX_LUA_A}
-  ${SDL_LINK_LIBRARIES} ${VORBIS_LINK_LIBRARIES} ${ZLIB_LINK_LIBRARIES}
+  ${SDL_LINK_LIBRARIES} ${VORBIS_LINK_LIBRARIES} ${ZLIB_LINK_LIBRARIES} ${ALSA_LINK_LIBRARIES}
   Threads::Threads m dl)
 
 # libSDL.a's own dependencies, as pkg-config --static lists them, minus SDL.
@@ -70,5 +72,5 @@ add_library(tx_deps_static INTERFACE)
 target_link_libraries(tx_deps_static INTERFACE
   ${TX_JPEG_A} ${TX_PNG_A} ${TX_LUA_A}
   ${TX_SDL_A} ${TX_VORBISF_A} ${TX_VORBIS_A} ${TX_OGG_A} ${TX_Z_A}
-  ${TX_SDL_STATIC_LIBS} Threads::Threads m dl)
+  ${TX_SDL_STATIC_LIBS} ${ALSA_LINK_LIBRARIES} Threads::Threads m dl)
 target_link_options(tx_deps_static INTERFACE -static-libstdc++ -static-libgcc)

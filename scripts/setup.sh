@@ -1,19 +1,43 @@
 #!/usr/bin/env bash
-# Installs, on Debian 12, every Debian package the build, the tests, the
-# benchmarks, the fuzz targets and the resource generator need. Only the
-# missing ones are installed; nothing happens when all are present.
+# Installs, on Debian 12, the Debian packages of the project, from its one
+# list in two parts: what building and running the game needs (the two
+# programs and the resource generator), and what the tests, the benchmarks,
+# the fuzz targets and the sanitizer builds add. "setup.sh game" installs the
+# first part (scripts/run.sh), "setup.sh" or "setup.sh all" both (the test
+# command). Only the missing packages are installed; nothing happens when all
+# are present.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config git
+# Building and running the game: compiler and build tools; SDL (which brings
+# the X, ALSA and PulseAudio development files and libcaca's static
+# archives), zlib, libjpeg, libpng, Ogg Vorbis, Lua and ALSA, whose error
+# messages the audio device takes over; cairo with the DejaVu fonts,
+# libvorbisenc (in libvorbis-dev) and libzip for the resource generator.
+GAME_PACKAGES=(
+  build-essential cmake pkg-config
   libsdl1.2-dev zlib1g-dev libjpeg62-turbo-dev libpng-dev
-  libogg-dev libvorbis-dev liblua5.4-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-14-dev
-  xvfb xauth xdotool
-  libpixman-1-dev
+  libogg-dev libvorbis-dev liblua5.4-dev libasound2-dev
   libcairo2-dev fonts-dejavu-core libzip-dev
 )
+# What the test command adds: git and clang-format for the layout check,
+# GoogleTest, Google Benchmark and pixman (the benchmarks' peer), clang with
+# its sanitizer and libFuzzer runtimes, and the virtual X server and xdotool
+# of the display and whole-program tests.
+TEST_PACKAGES=(
+  git clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+  clang libclang-rt-14-dev
+  xvfb xauth xdotool
+)
+
+case "${1:-all}" in
+game) PACKAGES=("${GAME_PACKAGES[@]}") ;;
+all) PACKAGES=("${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+*)
+  echo "usage: setup.sh [game|all]: game installs what building and running the game needs, all (the default) adds what the tests need" >&2
+  exit 2
+  ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

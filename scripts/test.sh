@@ -4,10 +4,11 @@
 # test in both, under a virtual X server; a third, ThreadSanitizer build
 # makes and runs only the audio tests, where the two threads meet. Before the
 # builds it checks the layout of the sources (clang-format) and that every
-# engine include points down (scripts/check_layers.sh). The console shows
+# include of the engine, the framework and the toolkit points down
+# (scripts/check_layers.sh). The console shows
 # each build's progress and the failures only; the full logs stay in the
-# build folders (build/NAME.configure.log, .build.log, .ctest.log), which are
-# kept, so a second run only rebuilds what changed. The last line totals the
+# build folders (build/format.log, build/NAME.configure.log, .build.log,
+# .ctest.log), which are kept, so a second run only rebuilds what changed. The last line totals the
 # tests one by one, from the results each test program wrote; the script
 # exits non-zero when anything fails.
 set -uo pipefail
@@ -35,9 +36,9 @@ echo "=== format: clang-format --dry-run over the tracked sources"
 if ! command -v clang-format >/dev/null; then
 	echo "format: clang-format is missing (bash scripts/setup.sh installs it)"
 	status=1
-elif ! git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror >build.format.log 2>&1; then
-	grep -E "error:" build.format.log | sed -E 's/:[0-9]+:[0-9]+: error: .*//' | sort -u | sed 's/^/format: not formatted: /' | head -n 40
-	echo "format: run clang-format -i on the files above (full report: build.format.log)"
+elif ! git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror >build/format.log 2>&1; then
+	grep -E "error:" build/format.log | sed -E 's/:[0-9]+:[0-9]+: error: .*//' | sort -u | sed 's/^/format: not formatted: /' | head -n 40
+	echo "format: run clang-format -i on the files above (full report: build/format.log)"
 	status=1
 else
 	echo "format: ok"
@@ -134,7 +135,9 @@ run_suite() {
 	local name=$1 dir=$2
 	shift 2
 	echo "=== $name: configure and build ($dir)"
-	if ! cmake -S . -B "$dir" -DTX_WERROR=ON "$@" >"$dir.configure.log" 2>&1; then
+	# The tests are asked for by name: scripts/run.sh leaves them out of a
+	# build folder it configures first.
+	if ! cmake -S . -B "$dir" -DTX_WERROR=ON -DTX_TESTS=ON "$@" >"$dir.configure.log" 2>&1; then
 		cat "$dir.configure.log"
 		echo "$name: configure failed"
 		status=1
@@ -175,7 +178,7 @@ run_suite() {
 	[ "$failed" -eq 0 ] && [ "$failed_tests" -eq 0 ] || status=1
 }
 
-run_suite "normal" build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "normal" build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTX_BENCH=ON
 run_suite "asan+ubsan" build/asan -DCMAKE_BUILD_TYPE=Debug -DTX_SANITIZE=address,undefined -DTX_BENCH=OFF
 # ThreadSanitizer of gcc 12 can abort at start ("unexpected memory mapping")
 # under the high mmap randomisation of newer kernels; without address-space

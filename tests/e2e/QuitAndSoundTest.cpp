@@ -2,6 +2,10 @@
 // card: the installed programs as a player meets them.
 #include "tests/e2e/GameTest.h"
 
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
 namespace {
 
 const char* const kPrograms[] = { "tumblix", "tumblix-static" };
@@ -86,5 +90,68 @@ const NoSoundCase kNoSound[] = {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, NoSoundTest, ::testing::ValuesIn(kNoSound),
 						 [](const ::testing::TestParamInfo<NoSoundCase>& info) { return info.param.name; });
+
+// Without a sound card, SDL's ALSA driver fails to open the default output
+// and the ALSA library reports why, line after line. Those lines belong in
+// the trace; the terminal shows at most one line about playing without sound.
+struct AlsaCase {
+	const char*              name;
+	const char*              program;
+	std::vector<std::string> env;
+};
+
+class NoSoundCardTest : public GameTest, public ::testing::WithParamInterface<AlsaCase> {};
+
+TEST_P(NoSoundCardTest, AlsaMessagesGoToTheTraceNotTheTerminal) {
+	REQUIRE_PROGRAM(GetParam().program);
+	GameSession& game = newSession();
+	// A card of that name exists nowhere, so ALSA's default output cannot
+	// open even where a sound card is present.
+	std::vector<std::string> env{ "ALSA_CARD=TumblixNoSuchCard", "PULSE_SERVER=unix:/nonexistent/pulse" };
+	env.insert(env.end(), GetParam().env.begin(), GetParam().env.end());
+	startToStartScreen(game, GetParam().program, { "-trace" }, env);
+	if (HasFatalFailure()) {
+		return;
+	}
+	ASSERT_TRUE(game.click(kExitButton.x, kExitButton.y)) << game.lastError();
+	ASSERT_TRUE(game.process().waitForExit(20000)) << "still running after the exit button";
+	EXPECT_EQ(game.process().exitStatus(), 0);
+
+	const std::string        output = game.output();
+	std::istringstream       lines(output);
+	std::string              line;
+	int                      aboutSound = 0;
+	std::vector<std::string> alsaLines;
+	while (std::getline(lines, line)) {
+		std::string lower = line;
+		std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+		if (lower.find("alsa") != std::string::npos || lower.find("pcm") != std::string::npos) {
+			alsaLines.push_back(line);
+		} else if (lower.find("sound") != std::string::npos || lower.find("audio") != std::string::npos) {
+			++aboutSound;
+		}
+	}
+	EXPECT_TRUE(alsaLines.empty()) << "the terminal shows ALSA's messages:\n" << output;
+	EXPECT_LE(aboutSound, 1) << "more than one line about the sound:\n" << output;
+
+	// The trace keeps what ALSA said, and that the game went on without sound.
+	const std::string trace = readWholeFile(game.folder() + "/trace.txt");
+	ASSERT_NE(trace.find("...***failed to create audio device***\n"), std::string::npos)
+			<< "a sound output opened for a card that does not exist; trace:\n"
+			<< trace;
+	EXPECT_NE(trace.find("ALSA lib "), std::string::npos) << "ALSA's messages are not in the trace:\n" << trace;
+}
+
+const AlsaCase kNoSoundCard[] = {
+	{ "AlsaDriverDynamic", "tumblix", { "SDL_AUDIODRIVER=alsa" } },
+	{ "AlsaDriverStatic", "tumblix-static", { "SDL_AUDIODRIVER=alsa" } },
+	// No driver named: SDL tries PulseAudio first, then ALSA, as on a
+	// player's machine.
+	{ "DefaultDriversDynamic", "tumblix", { "SDL_AUDIODRIVER" } },
+	{ "DefaultDriversStatic", "tumblix-static", { "SDL_AUDIODRIVER" } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, NoSoundCardTest, ::testing::ValuesIn(kNoSoundCard),
+						 [](const ::testing::TestParamInfo<AlsaCase>& info) { return info.param.name; });
 
 } // namespace
