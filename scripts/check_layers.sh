@@ -8,7 +8,9 @@
 # tests; the toolkit takes from the framework only framework/PuzzleGame.h,
 # whose s_pGame is how dialogs, control delegates and sprites reach the
 # running game, and only in its sources (PuzzleGame.h includes toolkit
-# headers). Prints each offending line and exits non-zero when there is one.
+# headers). It also checks that every source of the three upper floors opens
+# with a banner line. Prints each offending line and exits non-zero when
+# there is one.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -82,4 +84,15 @@ find engine framework ui -name '*.h' -o -name '*.cpp' -o -name '*.c' | sort |
 	END { exit bad }'
 status=$?
 [ $status -eq 0 ] && echo "layers: every engine include points down ($LAYERS); framework and ui include no game; ui takes only $UI_FROM_FRAMEWORK from framework"
-exit $status
+
+# Every source of the framework, the toolkit and the game opens with a line
+# that names its concern, so that a reader finds a behaviour from the files.
+unnamed=0
+for file in $(git ls-files 'framework/*.cpp' 'framework/*.h' 'ui/*.cpp' 'ui/*.h' 'game/*.cpp' 'game/*.h'); do
+	if ! head -n 1 "$file" | grep -q '^// [^ ]'; then
+		echo "$file: does not open with a comment line naming its concern"
+		unnamed=1
+	fi
+done
+[ $unnamed -eq 0 ] && echo "banners: every source of framework, ui and game opens with a line naming its concern"
+[ $status -eq 0 ] && [ $unnamed -eq 0 ]
