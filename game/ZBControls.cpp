@@ -2,8 +2,8 @@
 #include "game/ZBControls.h"
 
 #include "engine/input/Event.h"
-#include "game/Zorbin.h"
 #include "ui/QVControlDelegate.h"
+#include "game/Zorbin.h"
 
 namespace {
 

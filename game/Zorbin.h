@@ -9,6 +9,7 @@
 #include "engine/core/KyTime.h"
 #include "engine/video/Rect.h"
 #include "framework/PuzzleGame.h"
+#include "ui/QVSprite.h"
 #include "game/ZBBoard.h"
 #include "game/ZBBoardView.h"
 #include "game/ZBGameState.h"
@@ -17,7 +18,6 @@
 #include "game/ZBScorePopup.h"
 #include "game/ZBSettings.h"
 #include "game/ZBSprites.h"
-#include "ui/QVSprite.h"
 
 class ZBCell;
 struct HEvent;

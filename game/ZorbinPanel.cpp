@@ -1,7 +1,7 @@
 // The side panel: its eight buttons and the two web pages they open.
+#include "ui/QVControlDelegate.h"
 #include "game/ZBControls.h"
 #include "game/Zorbin.h"
-#include "ui/QVControlDelegate.h"
 
 namespace {
 

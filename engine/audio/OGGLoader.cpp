@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "engine/audio/OggVorbisAudioStream.h"
-#include "engine/core/Messages.h"
 #include "engine/core/File.h"
+#include "engine/core/Messages.h"
 #include "engine/files/FileContents.h"
 #include "engine/files/FileSystem.h"
 

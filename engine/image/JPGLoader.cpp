@@ -8,8 +8,8 @@
 #include <new>
 
 // jpeglib.h wants size_t and FILE declared before it.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "engine/core/Messages.h"
 #include "engine/image/Image.h"

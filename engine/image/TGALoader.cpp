@@ -5,8 +5,8 @@
 #include <new>
 
 #include "engine/core/ByteOrder.h"
-#include "engine/core/Messages.h"
 #include "engine/core/File.h"
+#include "engine/core/Messages.h"
 #include "engine/files/FileSystem.h"
 #include "engine/image/Image.h"
 

@@ -1,10 +1,10 @@
 // The one input queue: polled sources, time-stamp pacing, journal and demo playback.
 #include "engine/input/EventQueue.h"
 
+#include "engine/core/File.h"
 #include "engine/core/Messages.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/Time.h"
-#include "engine/core/File.h"
 #include "engine/input/EventSource.h"
 #include "engine/input/KeyCodes.h"
 

@@ -1,9 +1,9 @@
 // The run-time variables, each a Lua global table {value, flags}.
 #include "engine/script/CvarManager.h"
 
+#include "engine/core/File.h"
 #include "engine/core/Messages.h"
 #include "engine/core/StringUtils.h"
-#include "engine/core/File.h"
 #include "engine/files/FileContents.h"
 #include "engine/files/FileSystem.h"
 #include "engine/script/LuaScriptEngine.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/KyTime.h"
+#include "engine/core/SystemDevice.h"
 #include "engine/core/Vec3.h"
 #include "engine/core/Vec4.h"
 #include "engine/video/Blend.h"
@@ -12,7 +13,6 @@
 #include "engine/video/Font.h"
 #include "engine/video/MemorySurface.h"
 #include "engine/video/Rect.h"
-#include "engine/core/SystemDevice.h"
 
 class HImage;
 class QVSprite;

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/File.h"
 #include "engine/audio/StreamingAudioSource.h"
+#include "engine/core/File.h"
 #include "engine/files/FileSystem.h"
 #include "tests/support/LittleEndian.h"
 #include "tests/support/OggMemory.h"

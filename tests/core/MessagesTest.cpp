@@ -1,6 +1,6 @@
 #include "engine/core/ErrorManager.h"
-#include "engine/core/Messages.h"
 #include "engine/core/File.h"
+#include "engine/core/Messages.h"
 #include "engine/files/StandardFileSystem.h"
 
 #include <gtest/gtest.h>

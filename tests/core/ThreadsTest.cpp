@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <sched.h>
 #include <cstdlib>
 #include <functional>
+#include <sched.h>
 #include <string>
 #include <vector>
 

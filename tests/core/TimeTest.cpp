@@ -1,8 +1,8 @@
 #include "engine/core/Time.h"
 #include "tests/support/FakeClock.h"
 
-#include <SDL/SDL.h>
 #include <gtest/gtest.h>
+#include <SDL/SDL.h>
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <lua.h>
 #include "engine/files/File.h"
 #include "engine/files/StandardFileSystem.h"
 #include "engine/files/ZIPFileSystem.h"
 #include "engine/input/Event.h"
 #include "engine/input/SDLInputDevice.h"
-#include <lua.h>
 #include "tests/support/FrameworkHarness.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/input/KeyCodes.h"
-#include "tests/support/FrameworkHarness.h"
 #include "ui/UIControl.h"
 #include "ui/UIControlDelegate.h"
+#include "tests/support/FrameworkHarness.h"
 
 namespace {
 

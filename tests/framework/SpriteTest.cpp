@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/image/Image.h"
-#include "tests/support/FrameworkHarness.h"
 #include "ui/UIControl.h"
+#include "tests/support/FrameworkHarness.h"
 
 namespace {
 

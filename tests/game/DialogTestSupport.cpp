@@ -5,11 +5,11 @@
 #include "engine/files/File.h"
 #include "engine/input/EventQueue.h"
 #include "engine/input/KeyCodes.h"
+#include "ui/QVDialog.h"
+#include "ui/QVDialogItemTextLine.h"
 #include "tests/game/StartupFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FrameworkHarness.h"
-#include "ui/QVDialog.h"
-#include "ui/QVDialogItemTextLine.h"
 
 HEvent demoAt(int ms, HEvent event) {
 	event.time = KyTime(uint32_t(DEMO_BASE_MS + ms), 0);

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/video/DisplayDevice.h"
 #include "engine/image/Image.h"
 #include "engine/platform/ProcessGlobals.h"
+#include "engine/video/DisplayDevice.h"
 #include "engine/video/MemorySurface.h"
 #include "game/ZBTileTypes.h"
 #include "tests/support/FrameworkHarness.h"

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "engine/input/KeyCodes.h"
+#include "ui/QVControlDelegate.h"
+#include "ui/UIControl.h"
 #include "game/ZBControls.h"
 #include "tests/game/DialogTestSupport.h"
 #include "tests/game/StartupFixture.h"
 #include "tests/support/FrameworkHarness.h"
-#include "ui/QVControlDelegate.h"
-#include "ui/UIControl.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // what a failed write leaves behind.
 #include "engine/platform/UnixSystemRegistry.h"
 
-#include "SettingsHome.h"
 #include "tests/support/ChildProcess.h"
+#include "SettingsHome.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>

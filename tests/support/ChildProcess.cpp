@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
-#include <string>
 #include <fcntl.h>
 #include <ftw.h>
 #include <poll.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

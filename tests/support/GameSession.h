@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/VirtualDisplay.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/VirtualDisplay.h"
 #include "tests/support/X11Picture.h"
 
 // The build installed (cmake --install) once per test program into a

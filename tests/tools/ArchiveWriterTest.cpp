@@ -2,9 +2,9 @@
 // pictures are stored, and the same files always give the same bytes.
 #include <gtest/gtest.h>
 
+#include "tools/kerbgen/ArchiveWriter.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/tools/GeneratedArchive.h"
-#include "tools/kerbgen/ArchiveWriter.h"
 
 class ArchiveWriterTest : public ::testing::Test {
 protected:

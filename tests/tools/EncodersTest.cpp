@@ -2,9 +2,9 @@
 // and a JPEG that keeps away from the colour key.
 #include <gtest/gtest.h>
 
-#include "tests/tools/GeneratedArchive.h"
 #include "tools/kerbgen/Canvas.h"
 #include "tools/kerbgen/Encoders.h"
+#include "tests/tools/GeneratedArchive.h"
 
 // A 2 x 2 picture: top row opaque red and half-transparent green, bottom
 // row pure magenta and fully transparent.

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "tests/support/SoundDecode.h"
 #include "tools/kerbgen/SoundEncoder.h"
+#include "tests/support/SoundDecode.h"
 
 namespace {
 

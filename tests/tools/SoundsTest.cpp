@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "tests/support/SoundDecode.h"
 #include "tools/kerbgen/Assets.h"
+#include "tests/support/SoundDecode.h"
 
 namespace {
 

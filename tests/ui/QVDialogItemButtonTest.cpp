@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/input/KeyCodes.h"
-#include "tests/ui/QVDialogTestSupport.h"
 #include "ui/QVDialogItemButton.h"
+#include "tests/ui/QVDialogTestSupport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "engine/input/KeyCodes.h"
-#include "tests/ui/QVDialogTestSupport.h"
 #include "ui/QVDialogItemButton.h"
 #include "ui/QVDialogItemProgressBar.h"
 #include "ui/QVDialogItemSlider.h"
+#include "tests/ui/QVDialogTestSupport.h"
 
 namespace {
 

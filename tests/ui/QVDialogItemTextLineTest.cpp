@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/input/KeyCodes.h"
-#include "tests/support/FakeClock.h"
-#include "tests/ui/QVDialogTestSupport.h"
 #include "ui/QVDialogItemButton.h"
 #include "ui/QVDialogItemTextLine.h"
+#include "tests/support/FakeClock.h"
+#include "tests/ui/QVDialogTestSupport.h"
 
 namespace {
 

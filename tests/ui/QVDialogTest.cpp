@@ -11,13 +11,13 @@
 #include "engine/input/Event.h"
 #include "engine/input/KeyCodes.h"
 #include "engine/video/DisplayDevice.h"
-#include "tests/input/MemoryFile.h"
-#include "tests/support/FrameworkHarness.h"
-#include "tests/ui/QVDialogTestSupport.h"
 #include "ui/QVControlDelegate.h"
 #include "ui/QVDialogItemButton.h"
 #include "ui/QVDialogItemTextLine.h"
 #include "ui/UIControl.h"
+#include "tests/input/MemoryFile.h"
+#include "tests/support/FrameworkHarness.h"
+#include "tests/ui/QVDialogTestSupport.h"
 
 namespace {
 

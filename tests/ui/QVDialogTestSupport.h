@@ -15,10 +15,10 @@
 #include "engine/input/EventSource.h"
 #include "engine/video/Blend.h"
 #include "engine/video/SurfaceFromImage.h"
-#include "tests/support/FrameworkHarness.h"
-#include "tests/video/TestDisplay.h"
 #include "ui/QVDialog.h"
 #include "ui/QVSprite.h"
+#include "tests/support/FrameworkHarness.h"
+#include "tests/video/TestDisplay.h"
 
 inline bool operator==(const HRect& a, const HRect& b) {
 	return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;

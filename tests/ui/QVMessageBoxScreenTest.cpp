@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/input/KeyCodes.h"
+#include "ui/QVSprite.h"
 #include "tests/support/FrameworkHarness.h"
 #include "tests/ui/QVDialogTestSupport.h"
 #include "tests/video/X11Screen.h"
-#include "ui/QVSprite.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/input/KeyCodes.h"
+#include "ui/QVSlideShowDialog.h"
 #include "tests/support/FrameworkHarness.h"
 #include "tests/ui/QVDialogTestSupport.h"
-#include "ui/QVSlideShowDialog.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/FrameworkHarness.h"
-#include "tests/ui/UIControlKitTestSupport.h"
 #include "ui/QVControlDelegate.h"
 #include "ui/QVSprite.h"
 #include "ui/UIManager.h"
+#include "tests/support/FrameworkHarness.h"
+#include "tests/ui/UIControlKitTestSupport.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/input/KeyCodes.h"
-#include "tests/support/FrameworkHarness.h"
 #include "ui/UIControl.h"
 #include "ui/UIControlDelegate.h"
+#include "tests/support/FrameworkHarness.h"
 
 struct KitCounters {
 	int draws = 0;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/UIControlKitTestSupport.h"
 #include "ui/UIManager.h"
+#include "tests/ui/UIControlKitTestSupport.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ObjectList.h"
-#include "tests/support/RegistryCheck.h"
-#include "tests/ui/UIControlKitTestSupport.h"
 #include "ui/QVControlDelegate.h"
 #include "ui/QVSprite.h"
 #include "ui/UIManager.h"
+#include "tests/support/RegistryCheck.h"
+#include "tests/ui/UIControlKitTestSupport.h"
 
 TEST(ControlKit, ANonControlIsRefusedAndLeftUntouched) {
 	UIManager manager;

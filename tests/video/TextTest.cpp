@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/video/DisplayDevice.h"
+#include "ui/QVSprite.h"
 #include "tests/video/BlendReference.h"
 #include "tests/video/TestDisplay.h"
-#include "ui/QVSprite.h"
 
 namespace {
 
