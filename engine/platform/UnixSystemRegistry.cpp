@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,11 +73,21 @@ static bool s_replaceFile(const std::string& target, bool (*fill)(FILE*, const v
 		alert("failed to open registry: %s", strerror(errno));
 		return false;
 	}
+	// The temporary stays locked until it is renamed or removed, so that
+	// another game's save in the same folder never takes it for a left-over
+	// (the lock goes with the process, so a killed save's does not stay).
+	const int lock = dup(fd);
+	if (lock >= 0) {
+		flock(lock, LOCK_EX);
+	}
 	FILE* file = fdopen(fd, "wb");
 	if (!file) {
 		int error = errno;
 		::close(fd);
 		unlink(temporary.c_str());
+		if (lock >= 0) {
+			::close(lock);
+		}
 		alert("failed to open registry: %s", strerror(error));
 		return false;
 	}
@@ -93,6 +104,11 @@ static bool s_replaceFile(const std::string& target, bool (*fill)(FILE*, const v
 	}
 	if (!ok) {
 		unlink(temporary.c_str());
+	}
+	if (lock >= 0) {
+		::close(lock);
+	}
+	if (!ok) {
 		alert("failed to write registry: %s", strerror(error ? error : EIO));
 		return false;
 	}
@@ -126,7 +142,8 @@ static bool s_isTemporaryOf(const char* name, const std::string& base) {
 // A save killed between writing its temporary and the rename leaves the
 // temporary behind, and no later save would make that name again. Only the
 // store's own names (of the file and of its ".bad" copy) that are regular
-// files go; links, folders and anything else stay.
+// files go, and only when no save holds them locked; links, folders and
+// anything else stay.
 static void s_removeStaleTemporaries(const std::string& target) {
 	const size_t      slash = target.rfind('/');
 	const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
@@ -137,11 +154,21 @@ static void s_removeStaleTemporaries(const std::string& target) {
 		return;
 	}
 	while (const dirent* entry = readdir(dir)) {
+		if (!s_isTemporaryOf(entry->d_name, base) && !s_isTemporaryOf(entry->d_name, badBase)) {
+			continue;
+		}
 		struct stat st;
-		if ((s_isTemporaryOf(entry->d_name, base) || s_isTemporaryOf(entry->d_name, badBase)) &&
-			fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+		if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+			continue;
+		}
+		const int fd = openat(dirfd(dir), entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+		if (fd < 0) {
+			continue;
+		}
+		if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
 			unlinkat(dirfd(dir), entry->d_name, 0);
 		}
+		::close(fd);
 	}
 	closedir(dir);
 }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -325,13 +327,23 @@ TEST_F(SettingsStore, ASaveRemovesOnlyTheStoresOwnLeftOverTemporaries) {
 	writeBytes(m_home + "/outside", Bytes{ 'o' });
 	ASSERT_EQ(symlink((m_home + "/outside").c_str(), (folder() + "/registry_Orvalis_Tumblix.Lnk123").c_str()), 0);
 
+	// Another game's save under way holds its temporary locked.
+	const std::string busy = folder() + "/registry_Orvalis_Tumblix.Busy12";
+	writeBytes(busy, Bytes{ 'b' });
+	const int busyLock = ::open(busy.c_str(), O_RDONLY);
+	ASSERT_GE(busyLock, 0);
+	ASSERT_EQ(flock(busyLock, LOCK_EX), 0);
+
 	ASSERT_TRUE(openStore());
 	set("new", "1");
 	ASSERT_TRUE(m_store.close());
+	::close(busyLock);
 
 	EXPECT_EQ(readBytes(file()), entryBytes("new", "1") + before);
+	EXPECT_EQ(readBytes(busy), Bytes{ 'b' }) << "a save under way lost its temporary";
 	std::vector<std::string> expected(alike, alike + sizeof(alike) / sizeof(alike[0]));
 	expected.push_back("registry_Orvalis_Tumblix");
+	expected.push_back("registry_Orvalis_Tumblix.Busy12");
 	expected.push_back("registry_Orvalis_Tumblix.Dir123");
 	expected.push_back("registry_Orvalis_Tumblix.Lnk123");
 	std::sort(expected.begin(), expected.end());
