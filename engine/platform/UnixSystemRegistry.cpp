@@ -63,41 +63,104 @@ static bool s_copyBytes(FILE* file, const void* sourcePath) {
 	return ok;
 }
 
-// Writes target through a temporary file in the same folder, synced and
-// then renamed over it, so that target always holds either its old or its
-// new contents. On failure the temporary is removed and target is untouched.
-static bool s_replaceFile(const std::string& target, bool (*fill)(FILE*, const void*), const void* source) {
-	std::string temporary = target + ".XXXXXX";
-	int         fd = mkstemp(&temporary[0]);
+// The temporaries a save writes before its rename, in the settings file's
+// folder: a dot, the file's name, a fixed word and mkstemp's six letters or
+// digits, as in ".registry_Orvalis_Tumblix.saving-a1B2c3" (".bad-saving-" for
+// the copy of a damaged file). The settings file, its ".bad" copy and every
+// other store's file start with "registry_", and a player's own copies keep
+// their names, so the clean-up below can never take one of them for a
+// temporary; no other store's temporary has this form either, not even one
+// whose product name ends in ".bad".
+static const char* const kSavingWord = ".saving-";
+static const char* const kBadSavingWord = ".bad-saving-";
+enum { kTemporaryTries = 100 };
+
+static std::string s_folderOf(const std::string& path) {
+	const size_t slash = path.rfind('/');
+	return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+static std::string s_nameOf(const std::string& path) {
+	const size_t slash = path.rfind('/');
+	return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// mkstemp's pattern of the store's temporaries of one kind (word) beside path.
+static std::string s_temporaryPattern(const std::string& path, const char* word) {
+	const size_t slash = path.rfind('/');
+	return path.substr(0, slash + 1) + "." + path.substr(slash + 1) + word + "XXXXXX";
+}
+
+// The name at (dir, name), not followed if a link, is the file fd holds.
+static bool s_namesFile(int dir, const char* name, int fd) {
+	struct stat named;
+	struct stat held;
+	return fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &held) == 0 &&
+			named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+// Makes a temporary from pattern and locks it before anything else. Another
+// game's clean-up may take the new file for a left-over in the moment
+// before the lock: then that clean-up holds the lock, or the name no longer
+// leads to the file, and a fresh temporary is made. The descriptor returned
+// holds the lock until it is closed; -1 with errno set on failure.
+static int s_makeLockedTemporary(const std::string& pattern, std::string& temporary) {
+	for (int i = 0; i < kTemporaryTries; ++i) {
+		temporary = pattern;
+		const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+		if (fd < 0) {
+			return -1;
+		}
+		if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+			if (s_namesFile(AT_FDCWD, temporary.c_str(), fd)) {
+				return fd;
+			}
+			::close(fd); // taken and removed: the name is no longer this save's
+			continue;
+		}
+		const int error = errno;
+		if (error == EWOULDBLOCK) {
+			::close(fd); // a clean-up holds it and removes it
+			continue;
+		}
+		// A file that cannot be locked is not left for a clean-up to find
+		// unlocked: the save fails instead.
+		if (s_namesFile(AT_FDCWD, temporary.c_str(), fd)) {
+			unlink(temporary.c_str());
+		}
+		::close(fd);
+		errno = error;
+		return -1;
+	}
+	errno = EAGAIN;
+	return -1;
+}
+
+// Writes target through a locked temporary file in the same folder, synced
+// and then renamed over it, so that target always holds either its old or
+// its new contents. On failure the temporary is removed and target is
+// untouched.
+static bool s_replaceFile(const std::string& target, const std::string& pattern, bool (*fill)(FILE*, const void*),
+						  const void* source) {
+	std::string temporary;
+	const int   fd = s_makeLockedTemporary(pattern, temporary);
 	if (fd < 0) {
 		alert("failed to open registry: %s", strerror(errno));
 		return false;
 	}
-	// The temporary stays locked until it is renamed or removed, so that
-	// another game's save in the same folder never takes it for a left-over
-	// (the lock goes with the process, so a killed save's does not stay).
-	const int lock = dup(fd);
-	if (lock >= 0) {
-		flock(lock, LOCK_EX);
-	}
 	FILE* file = fdopen(fd, "wb");
 	if (!file) {
-		int error = errno;
-		::close(fd);
+		const int error = errno;
 		unlink(temporary.c_str());
-		if (lock >= 0) {
-			::close(lock);
-		}
+		::close(fd);
 		alert("failed to open registry: %s", strerror(error));
 		return false;
 	}
+	// The stream stays open until after the rename: its descriptor holds the
+	// lock, so that no other game's clean-up takes the temporary meanwhile.
 	errno = 0;
 	bool ok = fill(file, source) && fflush(file) == 0 && fsync(fileno(file)) == 0;
 	int  error = errno;
-	if (fclose(file) != 0 && ok) {
-		ok = false;
-		error = errno;
-	}
 	if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
 		ok = false;
 		error = errno;
@@ -105,16 +168,15 @@ static bool s_replaceFile(const std::string& target, bool (*fill)(FILE*, const v
 	if (!ok) {
 		unlink(temporary.c_str());
 	}
-	if (lock >= 0) {
-		::close(lock);
-	}
+	// Everything was flushed and synced before the rename: the close has
+	// nothing left to write.
+	fclose(file);
 	if (!ok) {
 		alert("failed to write registry: %s", strerror(error ? error : EIO));
 		return false;
 	}
 	// The rename itself lives in the folder: sync it too, where that works.
-	std::string folder = target.substr(0, target.rfind('/') + 1);
-	int         dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+	int dir = ::open(s_folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if (dir >= 0) {
 		fsync(dir);
 		::close(dir);
@@ -133,28 +195,33 @@ static bool s_isTemporarySuffix(const char* suffix) {
 	return suffix[6] == '\0';
 }
 
-// name is base, a dot and a suffix s_replaceFile's mkstemp could have made.
+// name is one s_replaceFile makes for the file called base.
 static bool s_isTemporaryOf(const char* name, const std::string& base) {
-	return strncmp(name, base.c_str(), base.size()) == 0 && name[base.size()] == '.' &&
-			s_isTemporarySuffix(name + base.size() + 1);
+	if (name[0] != '.' || strncmp(name + 1, base.c_str(), base.size()) != 0) {
+		return false;
+	}
+	const char* rest = name + 1 + base.size();
+	for (const char* word : { kSavingWord, kBadSavingWord }) {
+		const size_t length = strlen(word);
+		if (strncmp(rest, word, length) == 0 && s_isTemporarySuffix(rest + length)) {
+			return true;
+		}
+	}
+	return false;
 }
 
-// A save killed between writing its temporary and the rename leaves the
-// temporary behind, and no later save would make that name again. Only the
-// store's own names (of the file and of its ".bad" copy) that are regular
-// files go, and only when no save holds them locked; links, folders and
-// anything else stay.
+// A save killed between making its temporary and the rename leaves the
+// temporary behind, and no later save would make that name again. Only
+// names of the store's own temporaries that are regular files go, and only
+// when no save holds them locked; everything else in the folder stays.
 static void s_removeStaleTemporaries(const std::string& target) {
-	const size_t      slash = target.rfind('/');
-	const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-	const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-	const std::string badBase = base + ".bad";
-	DIR*              dir = opendir(folder.c_str());
+	const std::string base = s_nameOf(target);
+	DIR*              dir = opendir(s_folderOf(target).c_str());
 	if (!dir) {
 		return;
 	}
 	while (const dirent* entry = readdir(dir)) {
-		if (!s_isTemporaryOf(entry->d_name, base) && !s_isTemporaryOf(entry->d_name, badBase)) {
+		if (!s_isTemporaryOf(entry->d_name, base)) {
 			continue;
 		}
 		struct stat st;
@@ -165,7 +232,10 @@ static void s_removeStaleTemporaries(const std::string& target) {
 		if (fd < 0) {
 			continue;
 		}
-		if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+		// Locked, the name must still lead to the file held: another
+		// clean-up may have removed it meanwhile and a new save made the
+		// same name again.
+		if (flock(fd, LOCK_EX | LOCK_NB) == 0 && s_namesFile(dirfd(dir), entry->d_name, fd)) {
 			unlinkat(dirfd(dir), entry->d_name, 0);
 		}
 		::close(fd);
@@ -245,10 +315,10 @@ bool HUnixSystemRegistry::open(void* /*context*/, const char* company, const cha
 bool HUnixSystemRegistry::m_writeFile() {
 	std::string path = m_pPath;
 	// What could not be read is kept beside the new file before it goes.
-	if (m_bDamaged && !s_replaceFile(path + ".bad", s_copyBytes, m_pPath)) {
+	if (m_bDamaged && !s_replaceFile(path + ".bad", s_temporaryPattern(path, kBadSavingWord), s_copyBytes, m_pPath)) {
 		return false;
 	}
-	if (!s_replaceFile(path, s_writeEntries, m_pHead)) {
+	if (!s_replaceFile(path, s_temporaryPattern(path, kSavingWord), s_writeEntries, m_pHead)) {
 		return false;
 	}
 	m_bDamaged = false;

@@ -2,7 +2,7 @@
 // every key looked up, one value set, closed. The new file must hold exactly
 // what was read plus that value; a damaged file must be kept byte for byte
 // as ".bad" and a sound one must not; a temporary left by an earlier save
-// killed before its rename must be gone and a look-alike kept.
+// killed before its rename must be gone, and the player's copies kept.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	mkdir(folder.c_str(), 0700);
 	s_writeFile(file, data, size);
 	unlink((file + ".bad").c_str());
-	s_writeFile(file + ".Kill3d", "half", 4);  // a save killed before its rename
-	s_writeFile(file + ".keep00x", "mine", 4); // not a name a save makes
+	const std::string killed = folder + "/.registry_Orvalis_Tumblix.saving-Kill3d";
+	s_writeFile(killed, "half", 4);           // a save killed before its rename
+	s_writeFile(file + ".Kill3d", "mine", 4); // the player's copy: not a name a save makes
 
 	int             result;
 	HRegistryEntry* expected = readEntriesFromMemory(data, size, result);
@@ -104,11 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 		(exists && (bad.size() != size || (size && memcmp(bad.data(), data, size) != 0)))) {
 		abort();
 	}
-	s_readFile(file + ".Kill3d", exists);
+	s_readFile(killed, exists);
 	if (exists) {
 		abort();
 	}
-	if (s_readFile(file + ".keep00x", exists) != std::vector<uint8_t>{ 'm', 'i', 'n', 'e' }) {
+	if (s_readFile(file + ".Kill3d", exists) != std::vector<uint8_t>{ 'm', 'i', 'n', 'e' }) {
 		abort();
 	}
 	free(written);

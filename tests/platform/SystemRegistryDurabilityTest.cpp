@@ -1,7 +1,8 @@
 // The settings file survives the process being killed at any point of a
 // save: a child saves in a loop, is killed at random moments, and the file
 // left behind is always one whole save, the old one or the new one; the
-// next save leaves nothing else in the folder.
+// next save leaves nothing else in the folder. Two games saving the same
+// file at the same moment never take each other's save for a left-over.
 #include "engine/platform/RegistryEntry.h"
 #include "engine/platform/UnixSystemRegistry.h"
 
@@ -25,20 +26,24 @@ const int kKeys = 6;
 
 // One save: every key holds the round number, the blob a round-sized run
 // of one byte, so that any mix of two saves shows.
+bool s_saveRound(HUnixSystemRegistry& store, uint32_t round) {
+	if (!store.open(nullptr, "Orvalis", "Tumblix")) {
+		return false;
+	}
+	char key[16];
+	for (int k = 0; k < kKeys; ++k) {
+		snprintf(key, sizeof(key), "key%d", k);
+		store.setValueInt(key, &round, 4);
+	}
+	std::string blob(100 + round % 4000, static_cast<char>(round));
+	store.setValueInt("blob", blob.data(), static_cast<int>(blob.size()));
+	return store.close();
+}
+
 [[noreturn]] void s_saveForever() {
 	HUnixSystemRegistry store;
 	for (uint32_t round = 1;; ++round) {
-		if (!store.open(nullptr, "Orvalis", "Tumblix")) {
-			_exit(2);
-		}
-		char key[16];
-		for (int k = 0; k < kKeys; ++k) {
-			snprintf(key, sizeof(key), "key%d", k);
-			store.setValueInt(key, &round, 4);
-		}
-		std::string blob(100 + round % 4000, static_cast<char>(round));
-		store.setValueInt("blob", blob.data(), static_cast<int>(blob.size()));
-		if (!store.close()) {
+		if (!s_saveRound(store, round)) {
 			_exit(3);
 		}
 	}
@@ -131,6 +136,47 @@ TEST_F(SettingsDurability, KilledWhileSavingLeavesOneWholeSave) {
 	ASSERT_TRUE(store.open(nullptr, "Orvalis", "Tumblix"));
 	ASSERT_TRUE(store.setValueInt("after", "1", 1));
 	ASSERT_TRUE(store.close());
+	EXPECT_EQ(folderListing(), std::vector<std::string>{ "registry_Orvalis_Tumblix" });
+}
+
+// Two games save the same settings file at the same moment, over and over.
+// Each save's clean-up looks for killed saves' temporaries while the other
+// game is making its own: no save may take the other's for a left-over, so
+// every open and close of both succeeds, the file is always one whole save
+// and nothing is left beside it.
+TEST_F(SettingsDurability, TwoGamesSavingAtOnceLoseNoSave) {
+	const int kRounds = 500;
+	int       go[2];
+	ASSERT_EQ(pipe(go), 0);
+	pid_t games[2];
+	for (pid_t& game : games) {
+		game = fork();
+		ASSERT_GE(game, 0);
+		if (game == 0) {
+			::close(go[1]);
+			char start;
+			if (read(go[0], &start, 1) != 1) {
+				_exit(255);
+			}
+			HUnixSystemRegistry store;
+			int                 failed = 0;
+			for (uint32_t round = 1; round <= kRounds; ++round) {
+				failed += s_saveRound(store, round) ? 0 : 1;
+			}
+			_exit(failed > 250 ? 250 : failed);
+		}
+	}
+	::close(go[0]);
+	const char start[2] = { 'g', 'g' };
+	EXPECT_EQ(write(go[1], start, 2), 2);
+	::close(go[1]);
+	for (pid_t game : games) {
+		int status = 0;
+		ASSERT_EQ(waitpid(game, &status, 0), game);
+		ASSERT_TRUE(WIFEXITED(status)) << "a saving game died";
+		EXPECT_EQ(WEXITSTATUS(status), 0) << "saves of " << kRounds << " that failed in one game (250: or more)";
+	}
+	EXPECT_EQ(s_checkFile(file()), static_cast<uint32_t>(kRounds));
 	EXPECT_EQ(folderListing(), std::vector<std::string>{ "registry_Orvalis_Tumblix" });
 }
 

@@ -298,60 +298,84 @@ TEST_F(SettingsStore, APipeInPlaceOfTheFileIsRefusedAtOnce) {
 	EXPECT_EQ(folderListing(), std::vector<std::string>{ "registry_Orvalis_Tumblix" });
 }
 
-// A save killed between writing its temporary file and the rename leaves
-// the temporary behind; the next save removes the store's own ones (its file
-// name or that of its ".bad" copy, a dot and mkstemp's six letters or
-// digits, regular files) and nothing else, however alike.
+// A save killed between making its temporary and the rename leaves the
+// temporary behind; the next save removes the store's own ones (a dot, the
+// file's name, ".saving-" or ".bad-saving-" and mkstemp's six letters or
+// digits, regular files no save holds locked) and nothing else in the
+// folder: not the player's copies of the file, other products' files, look-
+// alikes, links or folders.
 TEST_F(SettingsStore, ASaveRemovesOnlyTheStoresOwnLeftOverTemporaries) {
+	enum Kind { FILE_, LOCKED, LINK, FOLDER };
+	const struct Case {
+		const char* name;
+		Kind        kind;
+		bool        removed;
+		const char* why;
+	} cases[] = {
+		{ ".registry_Orvalis_Tumblix.saving-a1B2c3", FILE_, true, "a killed save's temporary" },
+		{ ".registry_Orvalis_Tumblix.bad-saving-x9Y8z7", FILE_, true, "a killed save's temporary of the .bad copy" },
+		{ ".registry_Orvalis_Tumblix.saving-Busy12", LOCKED, false, "another game's save under way" },
+		{ ".registry_Orvalis_Tumblix.saving-Lnk123", LINK, false, "a link" },
+		{ ".registry_Orvalis_Tumblix.saving-Dir123", FOLDER, false, "a folder" },
+		{ "registry_Orvalis_Tumblix.bad", FILE_, false, "the kept copy of a damaged file" },
+		{ "registry_Orvalis_Tumblix.backup", FILE_, false, "the player's copy" },
+		{ "registry_Orvalis_Tumblix.2025v1", FILE_, false, "the player's copy" },
+		{ "registry_Orvalis_Tumblix.Deluxe", FILE_, false, "another product's file" },
+		{ "registry_Orvalis_Tumblix.bak", FILE_, false, "the player's copy" },
+		{ "registry_Orvalis_Tumblix.a1B2c3", FILE_, false, "an earlier version's temporary, or the player's copy" },
+		{ "registry_Orvalis_Tumblix.saving-a1B2c3", FILE_, false, "no leading dot" },
+		{ ".registry_Orvalis_Tumblix.saving-a1B2c", FILE_, false, "five characters" },
+		{ ".registry_Orvalis_Tumblix.saving-a1B2c3d", FILE_, false, "seven characters" },
+		{ ".registry_Orvalis_Tumblix.saving-a1-2c3", FILE_, false, "not a letter or digit" },
+		{ ".registry_Orvalis_Tumblix.bad.saving-a1B2c3", FILE_, false, "product Tumblix.bad's temporary" },
+		{ ".registry_Orvalis_Other.saving-a1B2c3", FILE_, false, "another product's temporary" },
+		{ ".registry_Orvalis_Tumblix.saving-", FILE_, false, "no suffix" },
+		{ "notes.saving-a1B2c3", FILE_, false, "another file" },
+	};
 	const Bytes before = entryBytes("keep", "old");
 	writeBytes(file(), before);
-	const std::string stale[] = { "registry_Orvalis_Tumblix.a1B2c3", "registry_Orvalis_Tumblix.ZZZZZZ",
-								  "registry_Orvalis_Tumblix.bad.x9Y8z7" };
-	const std::string alike[] = {
-		"registry_Orvalis_Tumblix.a1B2c",   // five characters
-		"registry_Orvalis_Tumblix.a1B2c3d", // seven
-		"registry_Orvalis_Tumblix.a1-2c3",  // not a letter or digit
-		"registry_Orvalis_Tumblix_a1B2c3",  // no dot
-		"registry_Orvalis_Other.a1B2c3",    // another product's
-		"registry_Orvalis_Tumblix.bad",     // the kept copy itself
-		"notes.a1B2c3",
-	};
-	for (const std::string& name : stale) {
-		writeBytes(folder() + "/" + name, entryBytes("half", std::string(500, 'h')));
-	}
-	for (const std::string& name : alike) {
-		writeBytes(folder() + "/" + name, Bytes(name.begin(), name.end()));
-	}
-	// Not regular files: a folder, and a link to a file outside the folder.
-	ASSERT_EQ(mkdir((folder() + "/registry_Orvalis_Tumblix.Dir123").c_str(), 0700), 0);
 	writeBytes(m_home + "/outside", Bytes{ 'o' });
-	ASSERT_EQ(symlink((m_home + "/outside").c_str(), (folder() + "/registry_Orvalis_Tumblix.Lnk123").c_str()), 0);
-
-	// Another game's save under way holds its temporary locked.
-	const std::string busy = folder() + "/registry_Orvalis_Tumblix.Busy12";
-	writeBytes(busy, Bytes{ 'b' });
-	const int busyLock = ::open(busy.c_str(), O_RDONLY);
-	ASSERT_GE(busyLock, 0);
-	ASSERT_EQ(flock(busyLock, LOCK_EX), 0);
+	std::vector<int> locks;
+	for (const Case& c : cases) {
+		const std::string path = folder() + "/" + c.name;
+		if (c.kind == LINK) {
+			ASSERT_EQ(symlink((m_home + "/outside").c_str(), path.c_str()), 0);
+		} else if (c.kind == FOLDER) {
+			ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+		} else {
+			writeBytes(path, Bytes(c.name, c.name + strlen(c.name)));
+		}
+		if (c.kind == LOCKED) {
+			locks.push_back(::open(path.c_str(), O_RDONLY));
+			ASSERT_GE(locks.back(), 0);
+			ASSERT_EQ(flock(locks.back(), LOCK_EX), 0);
+		}
+	}
 
 	ASSERT_TRUE(openStore());
 	set("new", "1");
 	ASSERT_TRUE(m_store.close());
-	::close(busyLock);
+	for (int fd : locks) {
+		::close(fd);
+	}
 
 	EXPECT_EQ(readBytes(file()), entryBytes("new", "1") + before);
-	EXPECT_EQ(readBytes(busy), Bytes{ 'b' }) << "a save under way lost its temporary";
-	std::vector<std::string> expected(alike, alike + sizeof(alike) / sizeof(alike[0]));
-	expected.push_back("registry_Orvalis_Tumblix");
-	expected.push_back("registry_Orvalis_Tumblix.Busy12");
-	expected.push_back("registry_Orvalis_Tumblix.Dir123");
-	expected.push_back("registry_Orvalis_Tumblix.Lnk123");
-	std::sort(expected.begin(), expected.end());
-	EXPECT_EQ(folderListing(), expected);
-	for (const std::string& name : alike) {
-		EXPECT_EQ(readBytes(folder() + "/" + name), Bytes(name.begin(), name.end())) << name;
+	struct stat st;
+	for (const Case& c : cases) {
+		const std::string path = folder() + "/" + c.name;
+		if (c.removed) {
+			EXPECT_NE(lstat(path.c_str(), &st), 0) << c.name << " (" << c.why << ") was kept";
+			continue;
+		}
+		if (lstat(path.c_str(), &st) != 0) {
+			ADD_FAILURE() << c.name << " (" << c.why << ") was removed";
+		} else if (c.kind == FILE_ || c.kind == LOCKED) {
+			EXPECT_EQ(readBytes(path), Bytes(c.name, c.name + strlen(c.name))) << c.name << " was changed";
+		}
 	}
 	EXPECT_EQ(readBytes(m_home + "/outside"), Bytes{ 'o' });
+	// Nothing but the cases and the settings file: the save's own temporary went.
+	EXPECT_EQ(folderListing().size(), 1 + sizeof(cases) / sizeof(cases[0]) - 2);
 }
 
 // A full disk, made real with a file-size limit.
