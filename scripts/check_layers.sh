@@ -21,8 +21,16 @@ KNOWN="engine/video/DisplayDevice.cpp>ui/QVSprite.h"
 # What the toolkit may take from the framework: the game pointer.
 UI_FROM_FRAMEWORK="framework/PuzzleGame.h"
 
-find engine framework ui -name '*.h' -o -name '*.cpp' -o -name '*.c' | sort |
-	xargs grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
+# The file lists come from the tree itself (scripts/sources.sh), which
+# fails when it finds nothing, so that neither check passes without reading
+# a file.
+if ! lower=$(bash scripts/sources.sh engine framework ui) || ! upper=$(bash scripts/sources.sh framework ui game); then
+	echo "layers: no sources to check"
+	exit 1
+fi
+
+printf '%s\n' "$lower" |
+	xargs -d '\n' grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
 	awk -v layers="$LAYERS" -v known="$KNOWN" -v uiFramework="$UI_FROM_FRAMEWORK" '
 	BEGIN {
 		n = split(layers, order, " ")
@@ -88,11 +96,11 @@ status=$?
 # Every source of the framework, the toolkit and the game opens with a line
 # that names its concern, so that a reader finds a behaviour from the files.
 unnamed=0
-for file in $(git ls-files 'framework/*.cpp' 'framework/*.h' 'ui/*.cpp' 'ui/*.h' 'game/*.cpp' 'game/*.h'); do
+while IFS= read -r file; do
 	if ! head -n 1 "$file" | grep -q '^// [^ ]'; then
 		echo "$file: does not open with a comment line naming its concern"
 		unnamed=1
 	fi
-done
+done <<<"$upper"
 [ $unnamed -eq 0 ] && echo "banners: every source of framework, ui and game opens with a line naming its concern"
 [ $status -eq 0 ] && [ $unnamed -eq 0 ]

@@ -32,11 +32,14 @@ status=0
 mkdir -p build
 
 # The sources keep one layout: the formatter's, from .clang-format.
-echo "=== format: clang-format --dry-run over the tracked sources"
+echo "=== format: clang-format --dry-run over the sources"
 if ! command -v clang-format >/dev/null; then
 	echo "format: clang-format is missing (bash scripts/setup.sh installs it)"
 	status=1
-elif ! git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror >build/format.log 2>&1; then
+elif ! sources=$(bash scripts/sources.sh); then
+	echo "format: no sources to check"
+	status=1
+elif ! printf '%s\n' "$sources" | xargs -d '\n' clang-format --dry-run -Werror >build/format.log 2>&1; then
 	grep -E "error:" build/format.log | sed -E 's/:[0-9]+:[0-9]+: error: .*//' | sort -u | sed 's/^/format: not formatted: /' | head -n 40
 	echo "format: run clang-format -i on the files above (full report: build/format.log)"
 	status=1
