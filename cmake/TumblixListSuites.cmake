@@ -27,7 +27,6 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 set(script "")
 # add(<ctest name> <gtest filter> <number of tests> <all disabled>)
 macro(add name filter count disabled)
@@ -35,7 +34,7 @@ macro(add name filter count disabled)
   string(APPEND script
     "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${filter}]==]"
     " [==[--gtest_output=xml:${XML_DIR}/${xml}.xml]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT [==[${env}]==] COST ${count}")
+    "set_tests_properties([==[${name}]==] PROPERTIES COST ${count}")
   if(${disabled})
     string(APPEND script " DISABLED TRUE")
   endif()

@@ -72,8 +72,6 @@ function(tx_add_fuzzer name source)
   tx_link_project(replay_${name} tx_deps_shared)
   if(TX_TESTS)
     add_test(NAME fuzz_replay.${name} COMMAND replay_${name} ${corpus})
-    set_tests_properties(fuzz_replay.${name} PROPERTIES
-      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   endif()
   if(TX_FUZZ)
     add_executable(fuzz_${name} ${source})

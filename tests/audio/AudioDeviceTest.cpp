@@ -21,6 +21,7 @@
 #include "engine/script/CvarManager.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedEnv.h"
 
 using audiofixture::waitFor;
 
@@ -68,7 +69,11 @@ void PrintTo(const DriverCase& c, std::ostream* os) {
 	*os << c.name;
 }
 
-class AudioDeviceFactory : public ::testing::TestWithParam<DriverCase> {};
+// The SDL device opens SDL's dummy audio driver, whatever the shell chose.
+class AudioDeviceFactory : public ::testing::TestWithParam<DriverCase> {
+protected:
+	DummySDLDrivers m_drivers;
+};
 
 TEST_P(AudioDeviceFactory, NullInAnyCaseSelectsTheSilentDevice) {
 	const DriverCase c = GetParam();
@@ -99,9 +104,14 @@ INSTANTIATE_TEST_SUITE_P(Drivers, AudioDeviceFactory,
 										   DriverCase{ "empty", "", false }, DriverCase{ "noCvar", nullptr, false }),
 						 [](const ::testing::TestParamInfo<DriverCase>& i) { return std::string(i.param.name); });
 
+class AudioDevice : public ::testing::Test {
+protected:
+	DummySDLDrivers m_drivers;
+};
+
 // SDL has one audio device per process: a device that was never opened must
 // not close it when it is closed or destroyed.
-TEST(AudioDevice, NeverOpenedDeviceLeavesTheOpenOneRunning) {
+TEST_F(AudioDevice, NeverOpenedDeviceLeavesTheOpenOneRunning) {
 	Cvars           cvars(nullptr);
 	RecordingSource source;
 	HAudioDevice*   device = HAudioDevice::create(cvars.get(), &source, 2, 16, 22050);
@@ -116,7 +126,7 @@ TEST(AudioDevice, NeverOpenedDeviceLeavesTheOpenOneRunning) {
 	HAudioDevice::destroyAudioDevice(device);
 }
 
-TEST(AudioDevice, WithTheSilentDeviceVoicesNeverEnd) {
+TEST_F(AudioDevice, WithTheSilentDeviceVoicesNeverEnd) {
 	Cvars                           cvars("null");
 	HAudioMixerStreamingAudioSource mixer;
 	mixer.init(2, 16, 22050);
@@ -143,7 +153,10 @@ void PrintTo(const BufferCase& c, std::ostream* os) {
 	*os << c.rate << " Hz, " << c.bits << " bits";
 }
 
-class SDLAudioBuffer : public ::testing::TestWithParam<BufferCase> {};
+class SDLAudioBuffer : public ::testing::TestWithParam<BufferCase> {
+protected:
+	DummySDLDrivers m_drivers;
+};
 
 TEST_P(SDLAudioBuffer, RequestsFollowTheRateAndTheBits) {
 	const BufferCase c = GetParam();

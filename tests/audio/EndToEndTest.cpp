@@ -16,6 +16,7 @@
 #include "engine/files/ZIPFileSystem.h"
 #include "tests/audio/AudioFixtures.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedEnv.h"
 
 using namespace audiofixture;
 
@@ -27,14 +28,9 @@ class DiskDriver {
 public:
 	DiskDriver() {
 		m_file = m_dir.file("out.raw");
-		setenv("SDL_AUDIODRIVER", "disk", 1);
-		setenv("SDL_DISKAUDIOFILE", m_file.c_str(), 1);
-		setenv("SDL_DISKAUDIODELAY", "2", 1);
-	}
-	~DiskDriver() {
-		setenv("SDL_AUDIODRIVER", "dummy", 1);
-		unsetenv("SDL_DISKAUDIOFILE");
-		unsetenv("SDL_DISKAUDIODELAY");
+		m_env.set("SDL_AUDIODRIVER", "disk");
+		m_env.set("SDL_DISKAUDIOFILE", m_file.c_str());
+		m_env.set("SDL_DISKAUDIODELAY", "2");
 	}
 	Bytes output() const {
 		const std::string s = readWholeFile(m_file);
@@ -44,6 +40,7 @@ public:
 private:
 	TempDir     m_dir;
 	std::string m_file;
+	ScopedEnv   m_env;
 };
 
 // The mixer, counting the chunks the device has taken from it.

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioMixerStreamingAudioSource.h"
 #include "engine/audio/SoundManager.h"
 #include "tests/audio/AudioFixtures.h"
+#include "tests/support/ScopedEnv.h"
 
 using namespace audiofixture;
 
@@ -32,6 +33,7 @@ enum RoundKind {
 } // namespace
 
 TEST(SplashSample, StopAndUnloadRaceTheMixOnSdlsAudioThread) {
+	DummySDLDrivers  drivers;
 	MemoryFileSystem fs;
 	const Bytes      longSplash = encodeOgg(tone(22050, 2), 2);
 	const Bytes      shortSplash = encodeOgg(tone(300, 2, 3), 2);

@@ -2,6 +2,7 @@
 #include "engine/core/File.h"
 #include "engine/core/Messages.h"
 #include "engine/files/StandardFileSystem.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,16 @@ TEST(MessageSinks, LongMessagesAreCutAt1023) {
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), s_frame("Warning", std::string(1023, 'x')));
 }
 
+// Once shown, the verify box stays shut for the rest of the process: the
+// calls run in a child, so this process (a later test, the next round of a
+// repeated run) still has its first box to show.
 TEST(MessageSinks, VerifyFailedShowsOnlyTheFirst) {
-	testing::internal::CaptureStdout();
-	verifyFailed("first %d", 1);
-	verifyFailed("second %d", 2);
-	EXPECT_EQ(testing::internal::GetCapturedStdout(), s_frame("Verify Failed", "first 1"));
+	const ChildResult r = runInChild([] {
+		verifyFailed("first %d", 1);
+		verifyFailed("second %d", 2);
+	});
+	EXPECT_EQ(r.exitStatus, 0) << r.output;
+	EXPECT_EQ(r.output, s_frame("Verify Failed", "first 1"));
 }
 
 // A trace file that keeps what it is sent: each write as one chunk, and

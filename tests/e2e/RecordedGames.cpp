@@ -11,6 +11,7 @@
 #include "game/TBEnterNameDialog.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameSession.h"
+#include "tests/support/ScopedEnv.h"
 
 #ifndef TX_SOURCE_DIR
 #define TX_SOURCE_DIR "."
@@ -81,6 +82,10 @@ bool writeGzipFile(const std::string& path, const std::string& bytes) {
 }
 
 Outcome replayJournal(const std::string& journal, const char* loginName) {
+	// The game in this process runs on SDL's dummy drivers, which the driver
+	// sets and leaves set; the replay puts back what the process had, for the
+	// programs the tests after it start.
+	DummySDLDrivers drivers;
 	s_loginName = loginName;
 	TBEnterNameDialog::setLoginNameReader(s_fixedLoginName);
 	GameDriver::Options options;
@@ -96,6 +101,7 @@ Outcome replayJournal(const std::string& journal, const char* loginName) {
         }
     });
 	TBEnterNameDialog::setLoginNameReader(nullptr);
+	s_loginName = nullptr; // the caller's string is not kept past the replay
 	// The game as it ended (shut down, its state kept): after the last
 	// record, and after the quits that end a journal cut short.
 	if (handled >= 0) {

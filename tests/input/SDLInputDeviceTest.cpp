@@ -14,6 +14,7 @@
 #include "engine/input/InputDeviceEventSource.h"
 #include "engine/input/KeyCodes.h"
 #include "engine/input/SDLInputDevice.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -331,9 +332,18 @@ TEST(HInputDeviceEventSource, PollsNothingWithoutADevice) {
 	EXPECT_FALSE(queue.peekEvent(e));
 }
 
-// SDL's own calls: the pointer is put in the middle of the video surface, and
-// without one nothing happens.
-TEST(SDLInputDeviceMouse, CentresThePointerOnTheVideoSurface) {
+// SDL's own calls, on its dummy video driver, which moves the pointer at the
+// warp itself (a window system's driver only once the event comes back).
+class SDLInputDeviceMouse : public ::testing::Test {
+protected:
+	void TearDown() override { SDL_Quit(); } // also after a failed check
+
+	DummySDLDrivers m_drivers;
+};
+
+// The pointer is put in the middle of the video surface, and without one
+// nothing happens.
+TEST_F(SDLInputDeviceMouse, CentresThePointerOnTheVideoSurface) {
 	HSDLInputDevice* device = HSDLInputDevice::getInstance(nullptr);
 	ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 	device->centreMouse();
@@ -346,7 +356,6 @@ TEST(SDLInputDeviceMouse, CentresThePointerOnTheVideoSurface) {
 	SDL_GetMouseState(&x, &y);
 	EXPECT_EQ(x, 100);
 	EXPECT_EQ(y, 50);
-	SDL_Quit();
 }
 
 } // namespace

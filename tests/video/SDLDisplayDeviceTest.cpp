@@ -6,13 +6,13 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "engine/image/Image.h"
 #include "engine/video/Blend.h"
 #include "engine/video/SDLDisplayDevice.h"
 #include "engine/video/SurfaceFromImage.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ SDL_Surface* s_failingSetVideoMode(int, int, int, Uint32) {
 class SDLDisplayDeviceTest : public ::testing::Test {
 protected:
 	void SetUp() override {
-		const char* driver = std::getenv("SDL_VIDEODRIVER");
-		ASSERT_TRUE(driver && std::string(driver) == "dummy") << "these tests run on the dummy video driver";
+		// SDL takes the driver from the environment when its video starts.
+		ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL's video was left on, with a driver of its own";
 		s_lastMode = {};
 		HSDL2DDisplayDevice::setVideoModeFunction(s_recordingSetVideoMode);
 	}
@@ -55,6 +55,7 @@ protected:
 		SDL_Quit();
 	}
 
+	DummySDLDrivers      m_drivers; // set before SetUp, put back after TearDown
 	HSDL2DDisplayDevice* m_device = nullptr;
 };
 

@@ -23,12 +23,7 @@ void X11ScreenTest::SetUp() {
 	}
 	std::string error;
 	ASSERT_TRUE(m_server.take(error)) << error;
-
-	const char* driver = std::getenv("SDL_VIDEODRIVER");
-	m_bHadDriver = driver != nullptr;
-	m_savedDriver = driver ? driver : "";
-	m_bDriverChanged = true;
-	setenv("SDL_VIDEODRIVER", "x11", 1);
+	m_env.set("SDL_VIDEODRIVER", "x11");
 }
 
 void X11ScreenTest::TearDown() {
@@ -36,12 +31,7 @@ void X11ScreenTest::TearDown() {
 	m_device = nullptr;
 	HSDL2DDisplayDevice::setVideoModeFunction(nullptr);
 	SDL_Quit();
-	if (m_bDriverChanged && m_bHadDriver) {
-		setenv("SDL_VIDEODRIVER", m_savedDriver.c_str(), 1);
-	} else if (m_bDriverChanged) {
-		unsetenv("SDL_VIDEODRIVER");
-	}
-	m_bDriverChanged = false;
+	m_env.restore();
 	m_server.release();
 }
 

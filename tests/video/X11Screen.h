@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/SharedXServer.h"
 #include "tests/support/X11Picture.h"
 
@@ -29,7 +30,5 @@ protected:
 
 private:
 	SharedXServer m_server;
-	bool          m_bDriverChanged = false;
-	bool          m_bHadDriver = false;
-	std::string   m_savedDriver;
+	ScopedEnv     m_env;
 };
