@@ -196,6 +196,27 @@ protected:
 		return shot;
 	}
 
+	// As settled, while playing on to a burst: level 1 asks for two, and now
+	// and then a refill lines up the second by itself. The level then ends
+	// on the hint screen, which is clicked away, and the game goes on with
+	// level 2's board, the score already won.
+	X11Picture settledPlaying(GameSession& game) {
+		X11Picture  shot;
+		ScreenBoard board;
+		const long  until = steadyNowMs() + 30000;
+		while (steadyNowMs() <= until && game.process().running()) {
+			const bool still = game.waitStill(300, int(std::max(0L, until - steadyNowMs())), &shot, kAboveTimer);
+			if (still && readBoard(shot, m_pictures, board)) {
+				return shot;
+			}
+			if (still && arenaShows(shot, "info_hint.jpg")) {
+				EXPECT_TRUE(game.click(kClickToStart.x, kClickToStart.y));
+			}
+		}
+		ADD_FAILURE() << "the screen does not settle on a whole board, nor on the hint screen before level 2";
+		return shot;
+	}
+
 	ScreenBoard boardOf(const X11Picture& shot) {
 		ScreenBoard board;
 		EXPECT_TRUE(readBoard(shot, m_pictures, board)) << "no board on screen";
@@ -233,7 +254,8 @@ TEST_F(FullscreenTest, AltReturnMidLevelSwitchesBothWaysAndTheGameGoesOn) {
 	}
 	EXPECT_TRUE(s_isWindowed(s_placement(m_display)));
 
-	// Into level 1, and play on until a burst has scored.
+	// Into level 1, and play on until a burst has scored (on level 2, when
+	// level 1 ended meanwhile).
 	ASSERT_TRUE(game.click(kClickToStart.x, kClickToStart.y));
 	X11Picture shot;
 	ASSERT_TRUE(game.waitFor(
@@ -251,7 +273,7 @@ TEST_F(FullscreenTest, AltReturnMidLevelSwitchesBothWaysAndTheGameGoesOn) {
 		const ScreenPoint cell = cellCentre(x, y);
 		ASSERT_TRUE(game.click(cell.x, cell.y));
 		ASSERT_TRUE(game.moveTo(kRestingPoint.x, kRestingPoint.y));
-		shot = settled(game);
+		shot = settledPlaying(game);
 	}
 	ASSERT_NE(cropPicture(shot, ScreenArea{ 470, 150, 155, 25 }), noScore) << "no burst in sixty moves";
 	const X11Picture shown = settled(game);
