@@ -182,6 +182,10 @@ public:
 	// bonuses (ZorbinUpdate.cpp)
 	int32_t m_timeBonus;
 	int32_t m_startBonusShown;
+	// Game clock of the last tick of a bonus read-out: 0 at program start and
+	// kept for the whole run, past any game object (a test program that runs
+	// many games puts it back to 0 before each).
+	static KyTime s_lastBonusClick;
 	// timer bar (ZorbinHud.cpp)
 	HRect   m_timerRect;
 	int32_t m_bitesSprite; // 43..45

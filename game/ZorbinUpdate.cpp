@@ -18,9 +18,6 @@ const int   EARLY_LEVELS = 3; // their time bonus is a share of 3000
 const int   EARLY_BONUS = 3000;
 const float ALARM_SECONDS = 10.0f;
 
-// Game clock of the last tick of a bonus read-out; kept for the whole run.
-KyTime s_lastBonusClick;
-
 // The alarm grows from 127 at 10 s left to 254 near 0.
 int s_alarmVolume(long double t) {
 	const long double v = ((1.0L - 0.1f * t) * 0.5f + 0.5f) * 255.0f;
@@ -96,6 +93,8 @@ void s_updatePlaying(Zorbin& game, int32_t elapsedMs, bool& wildcard) {
 }
 
 }
+
+KyTime Zorbin::s_lastBonusClick;
 
 bool Zorbin::m_update() {
 	if (m_isPaused()) {

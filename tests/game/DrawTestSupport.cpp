@@ -12,47 +12,30 @@
 #include "game/ZBTileTypes.h"
 #include "tests/support/FrameworkHarness.h"
 #include "tests/support/RepaintOracle.h"
-#include "tests/support/SharedXServer.h"
 
 namespace {
-Zorbin*     s_started = nullptr;
-bool        s_tried = false;
-std::string s_why;
+GameDriver::Options s_drawOptions() {
+	GameDriver::Options options;
+	options.emptyHome = true;
+	if (const char* driver = getenv("TX_GAME_VIDEODRIVER")) {
+		options.videoDriver = driver;
+	}
+	return options;
+}
 } // namespace
 
-Zorbin* drawGame(std::string* why) {
-	if (!s_tried) {
-		s_tried = true;
-		// A home and working folder of its own for the rest of the program,
-		// so no settings of a player or of another test are read. Made
-		// before the settings store, it is undone after the store has
-		// written its file at exit.
-		static FrameworkTestEnv env;
-		(void)env;
-		// The dialog pictures run the game on an X server instead, held for
-		// the rest of the program so that the server does not reset under
-		// SDL's second connection (see SharedXServer).
-		static SharedXServer s_server;
-		const char*          driver = getenv("TX_GAME_VIDEODRIVER");
-		if (driver) {
-			setenv("SDL_VIDEODRIVER", driver, 1);
-		}
-		const char* command = "+set c_soundDriver null +set qv_spriteCursor 0";
-		setCommandLine(command);
-		if (driver && strcmp(driver, "x11") == 0 && !s_server.take(s_why)) {
-			s_why = "no X server for the game: " + s_why;
-		} else if (g_game.m_cvars.initCvarManager() != 1) {
-			s_why = "the cvar store did not start";
-		} else if (!g_game.m_init(command, TX_BINARY_DIR "/Resources/")) {
-			s_why = "the game did not start from " TX_BINARY_DIR "/Resources/kerbon.orz";
-		} else {
-			s_started = &g_game;
-		}
+DrawGame::DrawGame() : m_driver(s_drawOptions()) {
+	// The time the drawing tests read where they set no clock of their own
+	// (the text caret's blink, the tutorial hand's pulse).
+	m_driver.clock().set(1000);
+	const char* driver = getenv("TX_GAME_VIDEODRIVER");
+	if (driver && strcmp(driver, "x11") == 0 && !m_server.take(m_why)) {
+		m_why = "no X server for the game: " + m_why;
+	} else if (!m_driver.start()) {
+		m_why = "the game did not start from " TX_BINARY_DIR "/Resources/kerbon.orz";
+	} else {
+		m_pGame = &m_driver.game();
 	}
-	if (why != nullptr) {
-		*why = s_why;
-	}
-	return s_started;
 }
 
 void drawSetBoard(Zorbin& game, const int (&types)[ZBBoard::SIZE][ZBBoard::SIZE]) {

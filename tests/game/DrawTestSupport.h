@@ -1,18 +1,40 @@
-// The one game object started headless for the drawing tests (dummy video,
-// null sound, a home of its own, the build's archive), with a known state
-// to start each test from and the frame and pixel helpers they share.
+// The game object started headless for one drawing test (dummy video, null
+// sound, a home of its own, the build's archive), with a known state to
+// start each test from and the frame and pixel helpers they share.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/Zorbin.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/SharedXServer.h"
 
-// Started once per test program; null (with the reason in why) when the
-// start-up failed.
-Zorbin* drawGame(std::string* why = nullptr);
+// The game of one test, started from an empty home (a first run) when this
+// is made and shut down when it goes, so that no test sees what another
+// left in the game, its devices or the process. The fake clock stands at
+// 1000 ms. TX_GAME_VIDEODRIVER=x11 runs it on the X server of DISPLAY,
+// held for the test so that the server does not reset under SDL's second
+// connection (see SharedXServer).
+class DrawGame {
+public:
+	DrawGame();
+
+	Zorbin*            get() const { return m_pGame; } // null when the start-up failed
+	const std::string& why() const { return m_why; }
+
+private:
+	DrawGame(const DrawGame&) = delete;
+	DrawGame& operator=(const DrawGame&) = delete;
+
+	SharedXServer m_server; // taken before SDL starts, given back after it has gone
+	GameDriver    m_driver;
+	Zorbin*       m_pGame = nullptr;
+	std::string   m_why;
+};
 
 // A level in play, not paused, tutorial done, no pop-ups, the timer full
 // at 30 of 60 s, a board of three colours with the blank at (0, 0), every
@@ -58,8 +80,8 @@ private:
 	bool            m_ok;
 };
 
+// The started game of the test as var, for the rest of the test's body.
 #define DRAW_GAME_OR_SKIP(var)                                                                                         \
-	std::string var##Why;                                                                                              \
-	Zorbin*     var##Ptr = drawGame(&var##Why);                                                                        \
-	ASSERT_NE(var##Ptr, nullptr) << var##Why;                                                                          \
-	Zorbin& var = *var##Ptr
+	DrawGame var##Draw;                                                                                                \
+	ASSERT_NE(var##Draw.get(), nullptr) << var##Draw.why();                                                            \
+	Zorbin& var = *var##Draw.get()

@@ -12,8 +12,8 @@ namespace {
 class BannerTest : public ::testing::Test {
 protected:
 	void SetUp() override {
-		m_game = drawGame(&m_why);
-		ASSERT_NE(m_game, nullptr) << m_why;
+		m_game = m_draw.get();
+		ASSERT_NE(m_game, nullptr) << m_draw.why();
 		drawResetToPlay(*m_game);
 	}
 	void TearDown() override {
@@ -28,8 +28,8 @@ protected:
 		return drawShowsSpriteAt(*m_game, s, x, y, HRect(0, 0, 640, 480));
 	}
 
-	Zorbin*     m_game = nullptr;
-	std::string m_why;
+	DrawGame m_draw;
+	Zorbin*  m_game = nullptr;
 };
 } // namespace
 

@@ -13,8 +13,8 @@ namespace {
 class TutorialTest : public ::testing::Test {
 protected:
 	void SetUp() override {
-		m_game = drawGame(&m_why);
-		ASSERT_NE(m_game, nullptr) << m_why;
+		m_game = m_draw.get();
+		ASSERT_NE(m_game, nullptr) << m_draw.why();
 		drawResetToPlay(*m_game);
 		m_game->m_loadTutorialImages();
 		m_game->m_settings.m_didTutorial = 0;
@@ -43,8 +43,8 @@ protected:
 		return out;
 	}
 
-	Zorbin*     m_game = nullptr;
-	std::string m_why;
+	DrawGame m_draw;
+	Zorbin*  m_game = nullptr;
 };
 
 const int s_handAt[5][2] = { { 100, 45 }, { 142, 45 }, { 184, 45 }, { 184, 87 }, { 58, 87 } };

@@ -23,8 +23,8 @@ namespace {
 class RepaintScript : public ::testing::Test {
 protected:
 	void SetUp() override {
-		m_game = drawGame(&m_why);
-		ASSERT_NE(m_game, nullptr) << m_why;
+		m_game = m_draw.get();
+		ASSERT_NE(m_game, nullptr) << m_draw.why();
 		m_clock.set(10000);
 		drawResetToPlay(*m_game);
 		m_oracle = new RepaintOracle(*m_game);
@@ -177,10 +177,10 @@ protected:
 		ASSERT_EQ(m_game->m_state, state) << what;
 	}
 
-	FakeClock      m_clock;
+	DrawGame       m_draw;
+	FakeClock      m_clock; // made after the game's, so the one the paint reads
 	Zorbin*        m_game = nullptr;
 	RepaintOracle* m_oracle = nullptr;
-	std::string    m_why;
 	uint64_t       m_now = 1000;
 	uint64_t       m_lastBonusTick = 0;
 };

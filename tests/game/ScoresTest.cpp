@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "tests/game/StartupFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -167,7 +168,9 @@ TEST_F(ScoresTest, ASettingIsTakenOnlyAsExactlyFourBytesAndUnchecked) {
 
 TEST_F(ScoresTest, AStoreThatCannotOpenWarnsAndKeepsNames) {
 	setEntry(m_game.m_highScores[2], "Kept", 900, 9);
-	setenv("HOME", ("/tmp/" + std::string(5000, 'h')).c_str(), 1);
+	ScopedEnv         longHome;
+	const std::string home = "/tmp/" + std::string(5000, 'h');
+	longHome.set("HOME", home.c_str());
 	::testing::internal::CaptureStdout();
 	m_game.m_loadHighScores(false);
 	m_game.m_saveHighScores();

@@ -8,6 +8,7 @@
 #include "engine/files/ZIPArchive.h"
 #include "framework/PuzzleGame.h"
 #include "tests/files/ZIPFixture.h"
+#include "tests/support/GameDriver.h"
 #include "tests/support/SpriteTable.h"
 
 std::string generatedArchivePath() {
@@ -186,6 +187,7 @@ bool ProbeGame::m_createDisplayDevice(const char* title, bool fullscreen, int fl
 
 void GameTest::SetUp() {
 	m_env.reset(new FrameworkTestEnv);
+	forgetRunTimes();
 }
 
 void GameTest::TearDown() {

@@ -72,7 +72,8 @@ public:
 
 // The framework's headless test settings (temporary HOME and working folder,
 // dummy SDL drivers, fake clock), plus the game's archive and demo files.
-// Restores the framework's game pointer afterwards.
+// The times a run keeps start as at process start (forgetRunTimes); the
+// framework's game pointer is restored afterwards.
 class GameTest : public ::testing::Test {
 protected:
 	void SetUp() override;

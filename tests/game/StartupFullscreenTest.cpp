@@ -9,6 +9,7 @@
 
 #include "engine/video/DisplayDevice.h"
 #include "tests/game/StartupFixture.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/SharedXServer.h"
 
 namespace {
@@ -139,12 +140,11 @@ TEST_F(FullscreenTest, InPlaceSwitchKeepsEverySpriteAndSound) {
 	SharedXServer server; // the switch moves the pointer of the server other tests share
 	std::string   error;
 	ASSERT_TRUE(server.take(error)) << error;
-	const char*       driver = getenv("SDL_VIDEODRIVER");
-	const std::string saved = driver != nullptr ? driver : "";
-	setenv("SDL_VIDEODRIVER", "x11", 1);
+	ScopedEnv x11;
+	x11.set("SDL_VIDEODRIVER", "x11");
 	ProbeGame         game;
 	const AfterSwitch after = switchOnce(game);
-	setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+	x11.restore();
 	EXPECT_EQ(game.createCalls, 1);
 	EXPECT_EQ(game.shutdowns, 1); // only the one at the end
 	EXPECT_EQ(after.surfaces, m_before.surfaces);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tests/game/StartupFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ TEST_P(ProgramTest, QuitDemoReachesTheStartScreenAndEndsWith0) {
 
 // SDL's audio cannot open: the game says so in its log and plays silently.
 TEST_P(ProgramTest, WithoutASoundCardTheGameRunsSilently) {
-	setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+	ScopedEnv noSoundCard;
+	noSoundCard.set("SDL_AUDIODRIVER", "no-such-driver");
 	const ChildResult r = runOnQuitDemo(s_program(GetParam()));
 	EXPECT_EQ(r.exitStatus, 0) << r.output;
 	EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
@@ -81,7 +83,8 @@ TEST_F(GameTest, InstalledProgramFindsItsResourcesFromItsOwnPlace) {
 
 // The same start-up in the process: no audio device, and still the start screen.
 TEST_F(GameTest, FailedAudioDeviceStillReachesTheStartScreen) {
-	setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+	ScopedEnv noSoundCard;
+	noSoundCard.set("SDL_AUDIODRIVER", "no-such-driver");
 	ProbeGame game;
 	int       state = -1;
 	bool      device = true;

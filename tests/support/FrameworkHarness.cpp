@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <new>
 
 #include "engine/image/Image.h"
 #include "engine/input/KeyCodes.h"
 #include "engine/platform/ProcessGlobals.h"
 #include "engine/platform/SystemRegistry.h"
+#include "engine/platform/UnixSystemRegistry.h"
 #include "framework/LinkLauncher.h"
 #include "tests/files/ZIPFixture.h"
 
@@ -395,10 +397,6 @@ const std::vector<std::pair<std::string, std::string>>& s_resourceMembers() {
 } // namespace
 
 FrameworkTestEnv::FrameworkTestEnv(uint32_t clockStartMs) : clock(clockStartMs) {
-	if (const char* home = getenv("HOME")) {
-		m_hadHome = true;
-		m_savedHome = home;
-	}
 	char cwd[4096];
 	if (getcwd(cwd, sizeof(cwd))) {
 		m_savedCwd = cwd;
@@ -406,9 +404,8 @@ FrameworkTestEnv::FrameworkTestEnv(uint32_t clockStartMs) : clock(clockStartMs) 
 	mkdir(home().c_str(), 0700);
 	mkdir(workDir().c_str(), 0700);
 	mkdir(resourceFolder().c_str(), 0700);
-	setenv("HOME", home().c_str(), 1);
-	setenv("SDL_VIDEODRIVER", "dummy", 1);
-	setenv("SDL_AUDIODRIVER", "dummy", 1);
+	closeSettingsStore();
+	m_home.set("HOME", home().c_str());
 	if (chdir(workDir().c_str()) != 0) {
 		ADD_FAILURE() << "cannot enter " << workDir();
 	}
@@ -421,11 +418,6 @@ FrameworkTestEnv::FrameworkTestEnv(uint32_t clockStartMs) : clock(clockStartMs) 
 FrameworkTestEnv::~FrameworkTestEnv() {
 	if (!m_savedCwd.empty() && chdir(m_savedCwd.c_str()) != 0) {
 		ADD_FAILURE() << "cannot go back to " << m_savedCwd;
-	}
-	if (m_hadHome) {
-		setenv("HOME", m_savedHome.c_str(), 1);
-	} else {
-		unsetenv("HOME");
 	}
 }
 
@@ -442,6 +434,17 @@ std::string FrameworkTestEnv::writeArchive(const std::string&                   
 	const std::string         path = root() + "/" + name;
 	writeWholeFile(path, std::string(archive.bytes.begin(), archive.bytes.end()));
 	return path;
+}
+
+void closeSettingsStore() {
+	auto* store = dynamic_cast<HUnixSystemRegistry*>(getSystemRegistry());
+	if (store == nullptr || store->getPath() == nullptr) {
+		return;
+	}
+	// Made again in its own place: the store's last close, where it still
+	// can, and what it held gone.
+	store->~HUnixSystemRegistry();
+	new (store) HUnixSystemRegistry();
 }
 
 void FrameworkTestEnv::setSetting(const std::string& key, const std::string& value) const {

@@ -23,6 +23,7 @@
 #include "framework/PuzzleGame.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ScopedEnv.h"
 
 // Events as the input device posts them; the queue stamps the time.
 HEvent mouseMove(int x, int y);
@@ -148,9 +149,10 @@ public:
 // The process settings for a headless framework test, undone at the end:
 // HOME and the working folder (where "trace.txt" and "journal.bin" go) in a
 // fresh temporary folder, the dummy SDL video and audio drivers, a fake
-// clock, and resources: a folder and a stored ZIP "kerbon.orz" holding
-// "cursor.tga" (8 x 8), "background.tga" (640 x 480), "bar.tga" (100 x 10),
-// "logo.tga" (20 x 10) and "config.txt" (partnerURL=http://config.example/).
+// clock, the settings store closed, and resources: a folder and a stored
+// ZIP "kerbon.orz" holding "cursor.tga" (8 x 8), "background.tga"
+// (640 x 480), "bar.tga" (100 x 10), "logo.tga" (20 x 10) and "config.txt"
+// (partnerURL=http://config.example/).
 class FrameworkTestEnv {
 public:
 	explicit FrameworkTestEnv(uint32_t clockStartMs = 1000);
@@ -170,10 +172,10 @@ public:
 	FakeClock clock;
 
 private:
-	TempDir     m_temp;
-	std::string m_savedHome;
-	bool        m_hadHome = false;
-	std::string m_savedCwd;
+	TempDir         m_temp;
+	DummySDLDrivers m_drivers;
+	ScopedEnv       m_home;
+	std::string     m_savedCwd;
 };
 
 // The set-up most framework tests share: the headless environment and one
@@ -193,6 +195,12 @@ protected:
 	FrameworkTestEnv  env;
 	FrameworkTestGame game;
 };
+
+// The process's one settings store closed, as at process start. A close that
+// could not write its file keeps the entries and the path it had (under an
+// earlier test's home) for a later try; a test's set-up forgets them, so
+// that they are neither read nor written in its own home.
+void closeSettingsStore();
 
 // "(x1,y1,x2,y2)", and the rectangles one after another, for messages and comparisons.
 std::string rectText(const HRect& rect);

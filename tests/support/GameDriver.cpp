@@ -18,11 +18,12 @@
 #include "engine/input/EventSource.h"
 #include "engine/input/KeyCodes.h"
 #include "engine/platform/ProcessGlobals.h"
+#include "ui/QVDialogItemTextLine.h"
 #include "game/Zorbin.h"
+#include "tests/support/FrameworkHarness.h"
 
 namespace {
-uint64_t s_nextFreshTime = 100000;
-bool     s_gameUsed = false; // g_game has run once and must be rebuilt before the next run
+GameDriver* s_pRunning = nullptr; // the driver whose game is started
 
 HEvent s_event(int type, uint64_t ms) {
 	HEvent e;
@@ -252,23 +253,16 @@ GameDriver::GameDriver() : GameDriver(Options()) {
 }
 
 GameDriver::GameDriver(const Options& options)
-	: m_options(options), m_clock(static_cast<uint32_t>(freshTime())), m_started(false), m_nowMs(m_clock.now()) {
+	: m_options(options), m_clock(START_MS), m_started(false), m_nowMs(m_clock.now()) {
 }
 
 GameDriver::~GameDriver() {
 	shutdown();
 }
 
-uint64_t GameDriver::freshTime() {
-	return s_nextFreshTime;
-}
-
 void GameDriver::m_note(uint64_t ms) {
 	if (ms > m_nowMs) {
 		m_nowMs = ms;
-	}
-	if (ms + 100000 > s_nextFreshTime) {
-		s_nextFreshTime = ms + 100000;
 	}
 }
 
@@ -318,27 +312,32 @@ bool GameDriver::start() {
 	if (m_started) {
 		return true;
 	}
-	if (s_gameUsed) {
-		// A fresh game object where the program's one lives, as at process start.
-		g_game.~Zorbin();
-		new (&g_game) Zorbin();
+	if (s_pRunning != nullptr) {
+		fprintf(stderr, "the game object is still started by another driver\n");
+		return false;
 	}
-	s_gameUsed = true;
-	const char* home = getenv("HOME");
-	m_savedHome = home ? home : "";
+	// A fresh game object where the program's one lives, as at process start:
+	// nothing of an earlier test's game (its settings, controls, pointers to
+	// devices it has shut down) reaches this one.
+	g_game.~Zorbin();
+	new (&g_game) Zorbin();
+	forgetRunTimes();
+	closeSettingsStore();
 	char cwd[4096];
 	m_savedCwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
-	setenv("HOME", m_folder.path().c_str(), 1);
-	setenv("SDL_VIDEODRIVER", "dummy", 1);
-	setenv("SDL_AUDIODRIVER", "dummy", 1);
+	m_env.set("HOME", m_folder.path().c_str());
+	m_env.set("SDL_VIDEODRIVER", m_options.videoDriver.c_str());
+	m_env.set("SDL_AUDIODRIVER", "dummy");
 	m_writeSettings();
 	if (chdir(m_folder.path().c_str()) != 0) {
+		m_env.restore();
 		return false;
 	}
 	const std::string line = m_commandLine();
 	const std::string resources = std::string(TX_BINARY_DIR) + "/Resources/";
 	setCommandLine(line.c_str());
 	m_started = true;
+	s_pRunning = this;
 	return g_game.m_cvars.initCvarManager() == 1 && g_game.m_init(line.c_str(), resources.c_str());
 }
 
@@ -349,12 +348,11 @@ void GameDriver::shutdown() {
 	m_started = false;
 	g_game.m_shutdownDevices();
 	g_game.m_shutdownServices();
+	s_pRunning = nullptr;
 	if (chdir(m_savedCwd.c_str()) != 0) {
 		perror("chdir");
 	}
-	setenv("HOME", m_savedHome.c_str(), 1);
-	m_note(m_clock.now());
-	m_note(m_nowMs);
+	m_env.restore();
 }
 
 Zorbin& GameDriver::game() {
@@ -556,6 +554,11 @@ int GameDriver::countSound(const std::string& name, int volume) {
 		n += s.name == name && (volume < 0 || s.volume == volume);
 	}
 	return n;
+}
+
+void forgetRunTimes() {
+	Zorbin::s_lastBonusClick = KyTime();
+	QVDialogItemTextLine::s_lastBlinkRefresh = KyTime();
 }
 
 GameDriver& sharedGameDriver() {

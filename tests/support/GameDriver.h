@@ -16,6 +16,7 @@
 #include "game/ZBBoard.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ScopedEnv.h"
 
 class Zorbin;
 
@@ -76,14 +77,20 @@ public:
 		// No settings file at all: the game starts as from an empty home
 		// (the settings above are then not written; music is on).
 		bool emptyHome = false;
+		// SDL's video driver for the run ("x11" shows the game on the X
+		// server of DISPLAY); the audio driver is always the dummy one.
+		std::string videoDriver = "dummy";
 	};
 
 	GameDriver();
 	explicit GameDriver(const Options& options);
 	~GameDriver(); // shuts the game down if it still runs
 
-	// Start-up of the real game, as the program's m_run does it; false when
-	// it failed.
+	// Start-up of the real game, as the program's m_run does it, on a game
+	// object made afresh where the program's one lives; false when it failed
+	// or when another driver's game still runs (the process has one game
+	// object and one screen). The shutdown gives back the home, working
+	// folder and environment the start found.
 	bool start();
 	void shutdown();
 
@@ -133,9 +140,10 @@ public:
 	std::vector<PlayedSound> takeSounds();
 	int                      countSound(const std::string& name, int volume = -1); // takes the sounds
 
-	// Event times in every driver of the process rise: the game keeps a few
-	// times for the whole run (the last focus gain, the last bonus tick).
-	static uint64_t freshTime();
+	// Every driver's fake clock starts here, so that a test sees the same
+	// times (and the same boards, from the first time stamp's seed) wherever
+	// it runs in the process.
+	enum : uint32_t { START_MS = 100000 };
 
 private:
 	class WatchedFile;
@@ -149,7 +157,7 @@ private:
 	Options                  m_options;
 	TempDir                  m_folder;
 	FakeClock                m_clock;
-	std::string              m_savedHome;
+	ScopedEnv                m_env; // HOME and SDL's drivers while the game runs
 	std::string              m_savedCwd;
 	bool                     m_started;
 	uint64_t                 m_nowMs;
@@ -162,3 +170,9 @@ private:
 // One game started for the whole process, for programs that play many runs
 // on it (the benchmarks); says on standard error when it did not start.
 GameDriver& sharedGameDriver();
+
+// The times the game and its toolkit keep for a whole run, whatever game
+// object runs (the last tick of a bonus read-out, the text caret's last
+// repaint), back to their values at process start; a test that starts a
+// game of its own calls this first.
+void forgetRunTimes();

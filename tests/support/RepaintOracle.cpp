@@ -20,16 +20,21 @@ bool s_isExempt(const std::vector<HRect>& exempt, int x, int y) {
 } // namespace
 
 RepaintOracle::RepaintOracle(H2DMemorySurface& screen, std::function<void()> repaintAll)
-	: m_screen(screen), m_repaintAll(std::move(repaintAll)) {
+	: RepaintOracle([&screen]() { return &screen; }, std::move(repaintAll)) {
 }
 
 RepaintOracle::RepaintOracle(HPuzzleGame& game)
-	: RepaintOracle(game.m_pDisplayDevice->getScreenSurface(), [&game]() {
-		  game.m_invalidateAll();
-		  game.m_drawFrame(false);
-		  game.m_drawCursorInDirtyRects();
-		  game.m_presentFrame();
-	  }) {
+	: RepaintOracle([&game]() { return game.m_pDisplayDevice ? &game.m_pDisplayDevice->getScreenSurface() : nullptr; },
+					[&game]() {
+						game.m_invalidateAll();
+						game.m_drawFrame(false);
+						game.m_drawCursorInDirtyRects();
+						game.m_presentFrame();
+					}) {
+}
+
+RepaintOracle::RepaintOracle(std::function<H2DMemorySurface*()> screen, std::function<void()> repaintAll)
+	: m_screen(std::move(screen)), m_repaintAll(std::move(repaintAll)) {
 }
 
 void RepaintOracle::capture(const H2DMemorySurface& screen, std::vector<uint16_t>& out) {
@@ -43,15 +48,19 @@ void RepaintOracle::capture(const H2DMemorySurface& screen, std::vector<uint16_t
 }
 
 ::testing::AssertionResult RepaintOracle::matchesFullRepaint(const std::vector<HRect>& exempt) {
-	if (m_screen.getPixels() == nullptr) {
+	const H2DMemorySurface* screen = m_screen();
+	if (screen == nullptr || screen->getPixels() == nullptr) {
 		return ::testing::AssertionFailure() << "there is no screen to compare";
 	}
-	capture(m_screen, m_painted);
+	capture(*screen, m_painted);
 	m_repaintAll();
-	capture(m_screen, m_repainted);
+	if (m_screen() != screen) {
+		return ::testing::AssertionFailure() << "the full repaint made the screen again";
+	}
+	capture(*screen, m_repainted);
 
-	const int w = m_screen.getWidth();
-	const int h = m_screen.getHeight();
+	const int w = screen->getWidth();
+	const int h = screen->getHeight();
 	int64_t   count = 0;
 	HRect     box(w, h, 0, 0);
 	size_t    first = 0;

@@ -24,7 +24,10 @@ public:
 	// the screen surface.
 	RepaintOracle(H2DMemorySurface& screen, std::function<void()> repaintAll);
 	// A framework game: the whole screen through its own paint path
-	// (m_invalidateAll, m_drawFrame, the cursor, m_presentFrame).
+	// (m_invalidateAll, m_drawFrame, the cursor, m_presentFrame). The screen
+	// is the one of the game's display at each comparison, so a display the
+	// game has made again since (a restart of its devices) is the one read,
+	// and a game without a display fails the comparison.
 	explicit RepaintOracle(HPuzzleGame& game);
 
 	// Compares the screen as it stands with a from-scratch repaint of the
@@ -37,8 +40,10 @@ public:
 	static void capture(const H2DMemorySurface& screen, std::vector<uint16_t>& out);
 
 private:
-	H2DMemorySurface&     m_screen;
-	std::function<void()> m_repaintAll;
-	std::vector<uint16_t> m_painted;
-	std::vector<uint16_t> m_repainted;
+	RepaintOracle(std::function<H2DMemorySurface*()> screen, std::function<void()> repaintAll);
+
+	std::function<H2DMemorySurface*()> m_screen; // null while there is none
+	std::function<void()>              m_repaintAll;
+	std::vector<uint16_t>              m_painted;
+	std::vector<uint16_t>              m_repainted;
 };
