@@ -11,7 +11,6 @@
 #include "game/TBEnterNameDialog.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameSession.h"
-#include "tests/support/ScopedEnv.h"
 
 #ifndef TX_SOURCE_DIR
 #define TX_SOURCE_DIR "."
@@ -82,10 +81,6 @@ bool writeGzipFile(const std::string& path, const std::string& bytes) {
 }
 
 Outcome replayJournal(const std::string& journal, const char* loginName) {
-	// The game in this process runs on SDL's dummy drivers, which the driver
-	// sets and leaves set; the replay puts back what the process had, for the
-	// programs the tests after it start.
-	DummySDLDrivers drivers;
 	s_loginName = loginName;
 	TBEnterNameDialog::setLoginNameReader(s_fixedLoginName);
 	GameDriver::Options options;
